@@ -1,0 +1,51 @@
+// The layer keeps all of its process-wide state in one place: one LayerState that owns one
+// state object per service. A service reaches its own state with Layer().Of<T>(Service::X);
+// tests call Layer().Reset() to start from nothing.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace tapcel {
+
+class ServiceState {
+ public:
+  virtual ~ServiceState() = default;
+};
+
+// Slots are torn down from the last to the first, so services that use others come later.
+enum class Service : int { Backend, Gdi, User, Shell, Aygshell, Mfc, Count };
+
+class LayerState {
+ public:
+  template <class T>
+  T& Of(Service service) {
+    auto& slot = slots_[static_cast<int>(service)];
+    if (!slot) {
+      slot = std::make_unique<T>();
+    }
+    return static_cast<T&>(*slot);
+  }
+
+  // Installs a state object explicitly (a test choosing the headless backend, for instance).
+  void Install(Service service, std::unique_ptr<ServiceState> state) {
+    slots_[static_cast<int>(service)] = std::move(state);
+  }
+
+  bool Has(Service service) const { return slots_[static_cast<int>(service)] != nullptr; }
+
+  void Reset() {
+    for (int i = static_cast<int>(Service::Count) - 1; i >= 0; --i) {
+      slots_[i].reset();
+    }
+  }
+
+  ~LayerState() { Reset(); }
+
+ private:
+  std::array<std::unique_ptr<ServiceState>, static_cast<int>(Service::Count)> slots_;
+};
+
+LayerState& Layer();
+
+}  // namespace tapcel
