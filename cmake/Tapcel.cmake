@@ -6,3 +6,19 @@ function(tapcel_test name label)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tapcel_embed(TARGET SYMBOL FILE): compiles FILE's bytes into TARGET as
+#   extern const unsigned char SYMBOL[]; extern const std::size_t SYMBOL_size;
+# so an executable carries its resources (icons) and still runs when copied alone.
+function(tapcel_embed target symbol file)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/embedded_${symbol}.cpp)
+  file(READ ${source} hex HEX)
+  string(LENGTH "${hex}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  file(CONFIGURE OUTPUT ${output} CONTENT
+       "#include <cstddef>\nextern const unsigned char ${symbol}[] = {${bytes}};\nextern const std::size_t ${symbol}_size = ${size};\n")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  target_sources(${target} PRIVATE ${output})
+endfunction()
