@@ -1,0 +1,141 @@
+// Opening, closing and the public calls of the wide text streams.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/crt/src/stream_state.h"
+#include "platform/crt/utf.h"
+#include "platform/crt/wformat.h"
+#include "platform/crt/wstring.h"
+
+namespace tapcel::crt {
+
+namespace {
+
+// "r" or "w", with an optional 't' or 'b' after it; gives false for anything else.
+bool ParseMode(const char16_t* mode, bool* writing) {
+  if (!mode || (mode[0] != u'r' && mode[0] != u'w')) {
+    return false;
+  }
+  *writing = mode[0] == u'w';
+  const char16_t* rest = mode + 1;
+  if (*rest == u't' || *rest == u'b') {
+    ++rest;
+  }
+  return *rest == 0;
+}
+
+int OpenFile(const std::string& path, bool writing) {
+  if (!writing) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+bool IsFolder(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+class StreamSink final : public UnitSink {
+ public:
+  explicit StreamSink(FILE& stream) : stream_(stream) {}
+  void Append(const char16_t* units, std::size_t count) override {
+    WriteText(stream_, units, count);
+  }
+
+ private:
+  FILE& stream_;
+};
+
+}  // namespace
+
+FILE* _wfopen(const char16_t* path, const char16_t* mode) {
+  bool writing = false;
+  if (!path || !*path || !ParseMode(mode, &writing)) {
+    return nullptr;
+  }
+  int fd = OpenFile(Utf8FromUtf16(std::u16string_view(path, wcslen(path))), writing);
+  if (fd < 0) {
+    return nullptr;
+  }
+  if (IsFolder(fd)) {
+    ::close(fd);
+    return nullptr;
+  }
+  auto* stream = new FILE;
+  stream->fd = fd;
+  stream->writing = writing;
+  return stream;
+}
+
+int fclose(FILE* stream) {
+  if (!stream) {
+    return -1;
+  }
+  if (stream->writing) {
+    if (stream->hasPendingUnit) {
+      stream->hasPendingUnit = false;
+      WriteText(*stream, u"\xFFFD", 1);
+    }
+    FlushOutput(*stream);
+  }
+  bool ok = ::close(stream->fd) == 0 && !stream->failed;
+  delete stream;
+  return ok ? 0 : -1;
+}
+
+char16_t* fgetws(char16_t* buf, int bound, FILE* stream) {
+  if (!buf || bound < 2 || !stream || stream->writing) {
+    return nullptr;
+  }
+  return ReadLine(*stream, buf, static_cast<std::size_t>(bound - 1));
+}
+
+int vfwprintf(FILE* stream, const char16_t* format, std::va_list args) {
+  if (!stream || !stream->writing) {
+    return -1;
+  }
+  StreamSink sink(*stream);
+  int produced = FormatUnits(sink, format, args);
+  return stream->failed ? -1 : produced;
+}
+
+int fwprintf(FILE* stream, const char16_t* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  int produced = vfwprintf(stream, format, args);
+  va_end(args);
+  return produced;
+}
+
+int feof(FILE* stream) {
+  return stream && stream->sawEof ? 1 : 0;
+}
+
+long ftell(FILE* stream) {
+  if (!stream) {
+    return -1;
+  }
+  std::size_t held = stream->writing ? stream->end : stream->position;
+  return static_cast<long>(stream->bufferOffset + static_cast<std::int64_t>(held));
+}
+
+std::size_t ReadUnits(FILE* stream, char16_t* buf, std::size_t count) {
+  if (!stream || !buf || stream->writing) {
+    return 0;
+  }
+  return ReadRawUnits(*stream, buf, count);
+}
+
+bool WriteUnits(FILE* stream, const char16_t* units, std::size_t count) {
+  if (!stream || !stream->writing || (!units && count > 0)) {
+    return false;
+  }
+  WriteText(*stream, units, count);
+  return !stream->failed;
+}
+
+}  // namespace tapcel::crt

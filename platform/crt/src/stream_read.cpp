@@ -1,0 +1,159 @@
+// Reading a stream: bytes from the file through a buffer, decoded to UTF-16 units. ASCII bytes
+// take a short path; everything else goes through the one UTF-8 decoder.
+#include <errno.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/crt/src/stream_state.h"
+#include "platform/crt/utf.h"
+
+namespace tapcel::crt {
+
+namespace {
+
+constexpr char16_t kLineFeed = u'\n';
+
+// Makes at least want bytes available from position on, unless the file ends first; gives
+// whether they are.
+bool Fill(FILE& stream, std::size_t want) {
+  while (stream.end - stream.position < want && !stream.atEnd) {
+    if (stream.position > 0) {
+      std::memmove(stream.buffer.get(), stream.buffer.get() + stream.position,
+                   stream.end - stream.position);
+      stream.bufferOffset += static_cast<std::int64_t>(stream.position);
+      stream.end -= stream.position;
+      stream.position = 0;
+    }
+    ssize_t got =
+        ::read(stream.fd, stream.buffer.get() + stream.end, FILE::kBufferSize - stream.end);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      stream.atEnd = true;  // a read error ends the text as the end of the file does
+      break;
+    }
+    stream.end += static_cast<std::size_t>(got);
+  }
+  return stream.end - stream.position >= want;
+}
+
+void DetectEncoding(FILE& stream) {
+  Fill(stream, 3);
+  const unsigned char* p = stream.buffer.get() + stream.position;
+  std::size_t held = stream.end - stream.position;
+  stream.encoding = FileEncoding::Utf8;
+  if (held >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+    stream.position += 3;
+  } else if (held >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    stream.encoding = FileEncoding::Utf16LittleEndian;
+    stream.position += 2;
+  } else if (held >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+    stream.encoding = FileEncoding::Utf16BigEndian;
+    stream.position += 2;
+  }
+}
+
+// Stores one character as one or two units; a pair that finds one unit of room keeps its
+// second half for the next read.
+std::size_t PutCharacter(FILE& stream, char32_t character, char16_t* out, std::size_t room) {
+  if (character < 0x10000) {
+    out[0] = static_cast<char16_t>(character);
+    return 1;
+  }
+  character -= 0x10000;
+  out[0] = static_cast<char16_t>(0xD800 + (character >> 10));
+  char16_t low = static_cast<char16_t>(0xDC00 + (character & 0x3FF));
+  if (room >= 2) {
+    out[1] = low;
+    return 2;
+  }
+  stream.pendingUnit = low;
+  stream.hasPendingUnit = true;
+  return 1;
+}
+
+std::size_t DecodeUtf8Units(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+  std::size_t produced = 0;
+  while (produced < room) {
+    if (!Fill(stream, 1)) {
+      stream.sawEof = true;
+      break;
+    }
+    const unsigned char* p = stream.buffer.get() + stream.position;
+    std::size_t run = std::min(room - produced, stream.end - stream.position);
+    std::size_t i = 0;
+    for (; i < run && p[i] < 0x80; ++i) {
+      out[produced + i] = p[i];
+      if (toLineEnd && p[i] == kLineFeed) {
+        stream.position += i + 1;
+        return produced + i + 1;
+      }
+    }
+    produced += i;
+    stream.position += i;
+    if (i < run) {
+      Fill(stream, 4);
+      char32_t character;
+      const unsigned char* at = stream.buffer.get() + stream.position;
+      stream.position += DecodeUtf8(at, stream.buffer.get() + stream.end, &character);
+      produced += PutCharacter(stream, character, out + produced, room - produced);
+    }
+  }
+  return produced;
+}
+
+std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+  bool little = stream.encoding == FileEncoding::Utf16LittleEndian;
+  std::size_t produced = 0;
+  while (produced < room) {
+    if (!Fill(stream, 2)) {
+      if (stream.position < stream.end) {  // an odd last byte is no whole unit
+        stream.position = stream.end;
+        out[produced++] = static_cast<char16_t>(kReplacementCharacter);
+      }
+      stream.sawEof = true;
+      break;
+    }
+    const unsigned char* p = stream.buffer.get() + stream.position;
+    char16_t unit = little ? static_cast<char16_t>(p[0] | (p[1] << 8))
+                           : static_cast<char16_t>((p[0] << 8) | p[1]);
+    stream.position += 2;
+    out[produced++] = unit;
+    if (toLineEnd && unit == kLineFeed) {
+      break;
+    }
+  }
+  return produced;
+}
+
+std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+  if (stream.encoding == FileEncoding::Unknown) {
+    DetectEncoding(stream);
+  }
+  std::size_t produced = 0;
+  if (stream.hasPendingUnit && room > 0) {
+    out[produced++] = stream.pendingUnit;
+    stream.hasPendingUnit = false;
+  }
+  if (stream.encoding == FileEncoding::Utf8) {
+    return produced + DecodeUtf8Units(stream, out + produced, room - produced, toLineEnd);
+  }
+  return produced + DecodeUtf16Units(stream, out + produced, room - produced, toLineEnd);
+}
+
+}  // namespace
+
+char16_t* ReadLine(FILE& stream, char16_t* buf, std::size_t room) {
+  std::size_t produced = DecodeUnits(stream, buf, room, true);
+  buf[produced] = 0;
+  return produced == 0 ? nullptr : buf;
+}
+
+std::size_t ReadRawUnits(FILE& stream, char16_t* buf, std::size_t count) {
+  return DecodeUnits(stream, buf, count, false);
+}
+
+}  // namespace tapcel::crt
