@@ -1,0 +1,83 @@
+// The headless backend: an in-memory screen. Surfaces keep the pixels last presented to them
+// and are composited in z-order on demand; input comes only from the test.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace tapcel::headless {
+
+class HeadlessBackend : public backend::Backend {
+ public:
+  struct SurfaceRecord {
+    backend::SurfaceDesc desc;
+    bool visible = false;
+    bool textInput = false;
+    int presents = 0;
+    Surface pixels;
+  };
+  struct ForeignWindow {
+    std::u16string className;
+    std::u16string title;
+    bool raised = false;
+  };
+
+  HeadlessBackend(int width, int height);
+
+  backend::SurfaceId CreateSurface(const backend::SurfaceDesc& desc) override;
+  void SetTitle(backend::SurfaceId surface, const std::u16string& title) override;
+  void ShowSurface(backend::SurfaceId surface, bool visible) override;
+  void MoveSurface(backend::SurfaceId surface, int x, int y, int width, int height) override;
+  void DestroySurface(backend::SurfaceId surface) override;
+  void FocusSurface(backend::SurfaceId surface) override;
+  void Present(backend::SurfaceId surface, const Surface& pixels,
+               const backend::Rect& changed) override;
+  void SetTextInput(backend::SurfaceId surface, bool enabled) override;
+  bool WaitInput(backend::InputEvent& event, int timeoutMs) override;
+  int ScreenWidth() override { return width_; }
+  int ScreenHeight() override { return height_; }
+  backend::ForeignId FindForeignWindow(const std::u16string* className,
+                                       const std::u16string* title) override;
+  bool RaiseForeignWindow(backend::ForeignId window) override;
+  backend::ForeignId ForeignIdOf(backend::SurfaceId surface) override;
+  bool ClaimInstance(const std::string& key) override;
+
+  // The test's side.
+  void Queue(const backend::InputEvent& event) { input_.push_back(event); }
+  void SetIdleCallback(std::function<bool()> callback) { idle_ = std::move(callback); }
+  int IdleCalls() const { return idleCalls_; }
+  backend::SurfaceId Focused() const { return focused_; }
+  void LoseFocusToOtherProgram();
+  backend::SurfaceId SurfaceAt(int x, int y) const;  // topmost visible
+  const SurfaceRecord* Find(backend::SurfaceId surface) const;
+  const std::vector<backend::SurfaceId>& BottomToTop() const { return zOrder_; }
+  backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title);
+  bool WasRaised(backend::ForeignId window) const;
+  std::uint32_t ScreenPixel(int x, int y) const;
+  Surface ComposeScreen() const;
+
+ private:
+  SurfaceRecord* Lookup(backend::SurfaceId surface);
+  void Raise(backend::SurfaceId surface);
+
+  int width_;
+  int height_;
+  backend::SurfaceId nextSurface_ = 1;
+  backend::ForeignId nextForeign_ = 0x100000;
+  std::map<backend::SurfaceId, SurfaceRecord> surfaces_;
+  std::vector<backend::SurfaceId> zOrder_;
+  backend::SurfaceId focused_ = 0;
+  std::deque<backend::InputEvent> input_;
+  std::function<bool()> idle_;
+  int idleCalls_ = 0;
+  std::map<backend::ForeignId, ForeignWindow> foreign_;
+  std::set<std::string> claims_;
+};
+
+}  // namespace tapcel::headless
