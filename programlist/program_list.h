@@ -1,0 +1,48 @@
+// The program list file, tapcel.ini beside the running executable: where it lies, reading it
+// into entries, and the lines written for one entry.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/crt/crt.h"
+#include "programlist/program_entry.h"
+
+inline constexpr int kNoEntryLimit = -1;
+inline constexpr int kSettingsEntryLimit = 36;
+inline constexpr std::size_t kListPathSize = 256;  // 255 units and the terminating zero
+inline constexpr int kLineBound = 200;             // one read takes at most 199 units
+
+// Where a limited read stopped: at the header line that would have made one entry more than
+// the limit. The unread rest, from that header line to the end of the file, comes as text, so
+// that a save can write it back unchanged after the entries it shows.
+struct ReadStop {
+  bool stopped = false;
+  long byteOffset = 0;  // where the stopping header line begins in the file
+  std::u16string rest;  // that header line and everything after it
+};
+
+// The list file's path for an executable path: the executable's folder (up to and with its last
+// '/'; with none, nothing is cut) and "tapcel.ini". Empty when the executable path is empty or
+// the result would not fit in kListPathSize units with its zero.
+std::u16string ProgramListPathFor(std::u16string_view executablePath);
+
+// The list file's path beside the running executable; empty when there is none (see above).
+std::u16string ProgramListPath();
+
+// The entries of the file at path in file order; an empty list when it cannot be opened.
+// A limit of n stops reading at the (n+1)th header line; stop, when given, tells where.
+std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit = kNoEntryLimit,
+                                              ReadStop* stop = nullptr);
+
+// The same for the file at ProgramListPath().
+std::vector<ProgramEntry> ReadProgramList(int limit = kNoEntryLimit, ReadStop* stop = nullptr);
+
+// Writes one entry as its four lines: header, name, path, parameters.
+void WriteEntryLines(crt::FILE* file, const ProgramEntry& entry);
+
+// Writes the unread rest of a stopped read back as it was read; nothing when the read did not
+// stop. Gives false when the write failed.
+bool WriteUnreadRest(crt::FILE* file, const ReadStop& stop);
