@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/surface.h"
 #include "platform/base/wintypes.h"
@@ -46,6 +47,7 @@
 #define BF_BOTTOM 0x0008
 #define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
 #define BF_MIDDLE 0x0800
+#define BF_ADJUST 0x2000
 
 // System colours; the device also accepts the index with SYS_COLOR_INDEX_FLAG set.
 #define SYS_COLOR_INDEX_FLAG 0x40000000
@@ -86,6 +88,7 @@
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
 #define SYSTEM_FONT 13
+#define DEFAULT_GUI_FONT 17
 
 // Image lists
 #define ILC_MASK 0x0001
@@ -95,6 +98,11 @@
 #define ILD_TRANSPARENT 0x0001
 
 #define CLR_INVALID 0xFFFFFFFF
+#define CLR_NONE 0xFFFFFFFF
+
+// ExtTextOutW options
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
 
 struct LOGFONTW {
   LONG lfHeight;
@@ -164,8 +172,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* font);
 // Blits
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
-BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX,
-                int sourceY, int sourceWidth, int sourceHeight, DWORD rop);
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop);
 
 // Icons
 HICON CreateIconIndirect(ICONINFO* info);
@@ -180,6 +188,10 @@ BOOL ImageList_Remove(HIMAGELIST list, int index);
 BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_GetImageCount(HIMAGELIST list);
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style);
+// The colour ILD_NORMAL puts behind an image's transparent parts; CLR_NONE (the default) keeps
+// them transparent. Returns the previous colour.
+COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
+BOOL ImageList_GetIconSize(HIMAGELIST list, int* width, int* height);
 
 // What the rest of the layer uses beyond the platform's names.
 namespace tapcel::gdi {
@@ -195,6 +207,17 @@ HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb);
 HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size);
 // The icon's size; false for an unknown handle.
 bool GetIconSize(HICON icon, int* width, int* height);
+// The icon's straight 0xAARRGGBB pixels (e.g. for a window manager's icon property); false for
+// an unknown handle.
+bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
+
+// A bitmap holding a copy of pixels (released with DeleteObject); null for an empty surface.
+HBITMAP CreateBitmapFromSurface(const Surface& pixels);
+// The pixels of a bitmap, shared with it; null for an unknown handle.
+std::shared_ptr<const Surface> BitmapSurface(HBITMAP bitmap);
+
+// Saves the surface as an 8-bit RGB PNG file; false when the file cannot be written.
+bool WritePng(const Surface& surface, const std::string& path);
 
 // Objects alive now, so a test can check that a paint released all it created.
 struct LiveObjects {

@@ -1,0 +1,83 @@
+#include "platform/gdi/argb_image.h"
+
+#include <algorithm>
+
+namespace tapcel::gdi {
+
+ArgbImage MakeArgbImage(int width, int height, const std::uint32_t* argb) {
+  ArgbImage image{width, height, {}};
+  std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  image.argb.assign(argb, argb + count);
+  bool anyAlpha = std::any_of(image.argb.begin(), image.argb.end(),
+                              [](std::uint32_t p) { return (p >> 24) != 0; });
+  if (!anyAlpha) {
+    for (auto& p : image.argb) {
+      p |= 0xFF000000u;
+    }
+  }
+  return image;
+}
+
+namespace {
+
+std::uint32_t AveragePixels(const ArgbImage& image, int x0, int x1, int y0, int y1) {
+  std::uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      std::uint32_t p = image.argb[static_cast<std::size_t>(y) * image.width + x];
+      std::uint64_t alpha = p >> 24;
+      a += alpha;
+      r += ((p >> 16) & 0xFF) * alpha;
+      g += ((p >> 8) & 0xFF) * alpha;
+      b += (p & 0xFF) * alpha;
+      ++n;
+    }
+  }
+  if (a == 0) {
+    return 0;
+  }
+  auto channel = [a](std::uint64_t sum) { return static_cast<std::uint32_t>((sum + a / 2) / a); };
+  auto alphaOut = static_cast<std::uint32_t>((a + n / 2) / n);
+  return (alphaOut << 24) | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+}  // namespace
+
+ArgbImage ScaleArgb(const ArgbImage& image, int width, int height) {
+  if (image.width == width && image.height == height) {
+    return image;
+  }
+  ArgbImage out{width, height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, 0)};
+  if (image.width <= 0 || image.height <= 0) {
+    return out;
+  }
+  for (int y = 0; y < height; ++y) {
+    int y0 = static_cast<int>(static_cast<long long>(y) * image.height / height);
+    int y1 =
+        std::max(y0 + 1, static_cast<int>(static_cast<long long>(y + 1) * image.height / height));
+    for (int x = 0; x < width; ++x) {
+      int x0 = static_cast<int>(static_cast<long long>(x) * image.width / width);
+      int x1 =
+          std::max(x0 + 1, static_cast<int>(static_cast<long long>(x + 1) * image.width / width));
+      out.argb[static_cast<std::size_t>(y) * width + x] = AveragePixels(image, x0, x1, y0, y1);
+    }
+  }
+  return out;
+}
+
+void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image, const std::uint32_t* backing) {
+  int left = x + canvas.origin.x;
+  int top = y + canvas.origin.y;
+  RECT area = IntersectRects(RECT{left, top, left + image.width, top + image.height}, canvas.clip);
+  for (LONG sy = area.top; sy < area.bottom; ++sy) {
+    const std::uint32_t* row = &image.argb[static_cast<std::size_t>(sy - top) * image.width];
+    for (LONG sx = area.left; sx < area.right; ++sx) {
+      std::uint32_t& d = canvas.surface->At(sx, sy);
+      std::uint32_t under = backing ? *backing : d;
+      d = BlendArgb(under, row[sx - left]);
+    }
+  }
+}
+
+}  // namespace tapcel::gdi

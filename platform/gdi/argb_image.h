@@ -1,0 +1,30 @@
+// Straight-alpha ARGB images as icons and image lists hold them: making, scaling, drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/object_table.h"
+
+namespace tapcel::gdi {
+
+// An image from width x height pixels; an alpha channel that is zero everywhere is taken as no
+// alpha channel at all (the pixels are opaque), as the platform reads 32-bit icon images.
+ArgbImage MakeArgbImage(int width, int height, const std::uint32_t* argb);
+
+// Resamples to width x height: each target pixel averages the source pixels it covers
+// (weighted by alpha), which keeps edges clean when a large icon shrinks.
+ArgbImage ScaleArgb(const ArgbImage& image, int width, int height);
+
+// Blends the image with its top left at logical (x, y). With backing set (0x00RRGGBB) the
+// transparent parts show that colour instead of the destination.
+void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image,
+              const std::uint32_t* backing = nullptr);
+
+// A new icon that owns image (icon.cpp).
+HICON AddIcon(ArgbImage image);
+
+// Sizes an icon or image may have.
+constexpr int kMaxImageSide = 4096;
+
+}  // namespace tapcel::gdi

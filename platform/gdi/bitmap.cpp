@@ -1,0 +1,44 @@
+// Bitmaps: 32-bit off-screen pixels that a memory DC draws into.
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+
+namespace tapcel::gdi {
+namespace {
+
+// Far above any window here; keeps a wild size from exhausting memory.
+constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
+
+}  // namespace
+
+HBITMAP CreateBitmapFromSurface(const Surface& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) {
+    return nullptr;
+  }
+  return HandleOf<HBITMAP>(State().Add(BitmapObject{std::make_shared<Surface>(pixels)}));
+}
+
+std::shared_ptr<const Surface> BitmapSurface(HBITMAP bitmap) {
+  auto* object = Find<BitmapObject>(bitmap);
+  return object ? object->pixels : nullptr;
+}
+
+}  // namespace tapcel::gdi
+
+using namespace tapcel::gdi;
+
+// Every bitmap is 32-bit colour. The platform gives a monochrome bitmap when the DC is a memory
+// DC still holding its default bitmap; we choose colour, since the programs pass the paint DC.
+// The pixels start black (the platform leaves them undefined).
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  if (!Find<DcObject>(hdc) || width < 0 || height < 0) {
+    return nullptr;
+  }
+  if (width == 0 || height == 0) {
+    width = height = 1;  // as on the platform, an empty size gives a 1 x 1 bitmap
+  }
+  if (static_cast<long long>(width) * height > kMaxBitmapPixels) {
+    return nullptr;
+  }
+  auto pixels = std::make_shared<tapcel::Surface>(width, height);
+  return HandleOf<HBITMAP>(State().Add(BitmapObject{std::move(pixels)}));
+}

@@ -1,0 +1,78 @@
+// BitBlt and StretchBlt with SRCCOPY between any two device contexts, clipped to both.
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+
+namespace tapcel::gdi {
+namespace {
+
+struct BlitArea {
+  int x, y, width, height;
+};
+
+// Copies by nearest neighbour: destination pixel i of a row takes source pixel i * sw / w, so
+// doubling gives exact 2 x 2 blocks. Source pixels outside the source's clip are skipped and
+// leave the destination as it was.
+void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) {
+  RECT target = IntersectRects(dest.ToSurface(RECT{to.x, to.y, to.x + to.width, to.y + to.height}),
+                               dest.clip);
+  if (IsEmptyRect(target)) {
+    return;
+  }
+  int originX = to.x + dest.origin.x;
+  int originY = to.y + dest.origin.y;
+  int fromX = from.x + source.origin.x;
+  int fromY = from.y + source.origin.y;
+  // A copy within one surface reads from a snapshot so overlapping areas stay correct.
+  Surface snapshot;
+  const Surface* pixels = source.surface;
+  if (source.surface == dest.surface) {
+    snapshot = *source.surface;
+    pixels = &snapshot;
+  }
+  const RECT& sc = source.clip;
+  for (LONG y = target.top; y < target.bottom; ++y) {
+    long long sy = fromY + static_cast<long long>(y - originY) * from.height / to.height;
+    if (sy < sc.top || sy >= sc.bottom) {
+      continue;
+    }
+    for (LONG x = target.left; x < target.right; ++x) {
+      long long sx = fromX + static_cast<long long>(x - originX) * from.width / to.width;
+      if (sx >= sc.left && sx < sc.right) {
+        dest.surface->At(x, y) = pixels->At(static_cast<int>(sx), static_cast<int>(sy));
+      }
+    }
+  }
+}
+
+BOOL Blit(HDC destDc, BlitArea to, HDC sourceDc, BlitArea from, DWORD rop) {
+  // Only SRCCOPY is offered; negative sizes (mirroring on the platform) are refused.
+  if (rop != SRCCOPY || to.width <= 0 || to.height <= 0 || from.width <= 0 || from.height <= 0) {
+    return FALSE;
+  }
+  auto dest = CanvasOf(destDc);
+  auto source = CanvasOf(sourceDc);
+  if (!dest || !source) {
+    return FALSE;
+  }
+  CopyScaled(*dest, to, *source, from);
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace tapcel::gdi
+
+using namespace tapcel::gdi;
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+            DWORD rop) {
+  return Blit(dest, {x, y, width, height}, source, {sourceX, sourceY, width, height}, rop);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+  return Blit(dest, {x, y, width, height}, source, {sourceX, sourceY, sourceWidth, sourceHeight},
+              rop);
+}

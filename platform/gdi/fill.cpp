@@ -1,0 +1,74 @@
+// Solid brushes, rectangle fills and single pixels.
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+#include "platform/gdi/sys_colors.h"
+
+namespace tapcel::gdi {
+namespace {
+
+// The brush's colour, or nothing for a hollow or unknown brush. Like the platform, FillRect
+// also takes a system colour index + 1 in place of a brush.
+std::optional<COLORREF> BrushColor(HBRUSH brush) {
+  HandleValue value = ValueOf(brush);
+  if (value >= 1 && value <= 25) {
+    return SysColor(static_cast<int>(value) - 1);
+  }
+  auto* object = Find<BrushObject>(brush);
+  if (!object || object->hollow) {
+    return std::nullopt;
+  }
+  return object->color;
+}
+
+}  // namespace
+
+}  // namespace tapcel::gdi
+
+using namespace tapcel::gdi;
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return HandleOf<HBRUSH>(State().Add(BrushObject{color & 0xFFFFFF}));
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  auto canvas = CanvasOf(hdc);
+  if (!canvas || !rect) {
+    return 0;
+  }
+  auto color = BrushColor(brush);
+  if (!color) {
+    return ValueOf(brush) != 0 && State().Find<BrushObject>(ValueOf(brush)) ? 1 : 0;
+  }
+  canvas->Fill(canvas->ToSurface(*rect), tapcel::PixelFromColorref(*color));
+  return 1;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  auto canvas = CanvasOf(hdc);
+  if (!canvas) {
+    return CLR_INVALID;
+  }
+  int sx = x + canvas->origin.x;
+  int sy = y + canvas->origin.y;
+  const RECT& c = canvas->clip;
+  if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) {
+    return CLR_INVALID;
+  }
+  return tapcel::ColorrefFromPixel(canvas->surface->At(sx, sy));
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  auto canvas = CanvasOf(hdc);
+  if (!canvas) {
+    return CLR_INVALID;
+  }
+  int sx = x + canvas->origin.x;
+  int sy = y + canvas->origin.y;
+  const RECT& c = canvas->clip;
+  if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) {
+    return CLR_INVALID;
+  }
+  canvas->surface->At(sx, sy) = tapcel::PixelFromColorref(color);
+  return color & 0xFFFFFF;
+}

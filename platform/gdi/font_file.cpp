@@ -1,0 +1,111 @@
+#include "platform/gdi/font_file.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+
+namespace tapcel::gdi {
+namespace {
+
+bool IsFontFile(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+std::string ReadFirstLine(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
+  std::error_code error;
+  std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
+  std::ofstream out(cacheFile, std::ios::trunc);
+  out << fontPath << '\n';  // a cache that cannot be written only costs the next start time
+}
+
+// The matched file if it covers Japanese kana, so a Latin-only fallback is never taken.
+std::string MatchFamily(const char* family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string path;
+  FcChar8* file = nullptr;
+  FcCharSet* charset = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetCharSet(match, FC_CHARSET, 0, &charset) == FcResultMatch &&
+      FcCharSetHasChar(charset, 0x3042)) {
+    path = reinterpret_cast<const char*>(file);
+  }
+  if (match) {
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+}  // namespace
+
+std::string FontCacheFile() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    return std::string(xdg) + "/tapcel/font";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::string(home) + "/.cache/tapcel/font";
+  }
+  return {};
+}
+
+std::string ResolveFontFile(const std::string& cacheFile,
+                            const std::function<std::string()>& lookup) {
+  if (!cacheFile.empty()) {
+    std::string cached = ReadFirstLine(cacheFile);
+    if (IsFontFile(cached)) {
+      return cached;
+    }
+  }
+  std::string found = lookup();
+  if (!IsFontFile(found)) {
+    return {};
+  }
+  if (!cacheFile.empty()) {
+    WriteCache(cacheFile, found);
+  }
+  return found;
+}
+
+std::string FindGothicFontFile() {
+  if (!FcInit()) {
+    return {};
+  }
+  // The proportional IPA Gothic first: the device's UI face is proportional too.
+  for (const char* family : {"IPAPGothic", "IPAGothic", "sans-serif"}) {
+    std::string path = MatchFamily(family);
+    if (!path.empty()) {
+      return path;
+    }
+  }
+  return {};
+}
+
+const std::string& FontFilePath() {
+  auto& state = State();
+  if (!state.fontFilePath) {
+    state.fontFilePath = ResolveFontFile(FontCacheFile(), FindGothicFontFile);
+  }
+  return *state.fontFilePath;
+}
+
+}  // namespace tapcel::gdi

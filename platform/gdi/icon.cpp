@@ -1,0 +1,99 @@
+// Icons: straight-alpha ARGB images, from pixels, from colour and mask bitmaps, or from PNG
+// (png_io.cpp). Drawing blends by alpha; a mask becomes an alpha of 0 or 255.
+#include "platform/gdi/argb_image.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+
+namespace tapcel::gdi {
+namespace {
+
+bool ValidSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+// The colour bitmap's pixels, transparent where the mask is set (non-black).
+ArgbImage ImageFromBitmaps(const Surface& color, const Surface* mask) {
+  ArgbImage image{color.width, color.height, {}};
+  image.argb.reserve(color.pixels.size());
+  for (int y = 0; y < color.height; ++y) {
+    for (int x = 0; x < color.width; ++x) {
+      bool transparent = mask && mask->Contains(x, y) && (mask->At(x, y) & 0xFFFFFF) != 0;
+      image.argb.push_back(transparent ? 0u : (0xFF000000u | color.At(x, y)));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+HICON AddIcon(ArgbImage image) {
+  return HandleOf<HICON>(State().Add(IconObject{std::move(image)}));
+}
+
+HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb) {
+  if (!argb || !ValidSize(width, height)) {
+    return nullptr;
+  }
+  return AddIcon(MakeArgbImage(width, height, argb));
+}
+
+bool GetIconSize(HICON icon, int* width, int* height) {
+  auto* object = Find<IconObject>(icon);
+  if (!object) {
+    return false;
+  }
+  if (width) {
+    *width = object->image.width;
+  }
+  if (height) {
+    *height = object->image.height;
+  }
+  return true;
+}
+
+bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb) {
+  auto* object = Find<IconObject>(icon);
+  if (!object || !GetIconSize(icon, width, height)) {
+    return false;
+  }
+  if (argb) {
+    *argb = object->image.argb;
+  }
+  return true;
+}
+
+}  // namespace tapcel::gdi
+
+using namespace tapcel::gdi;
+
+// A colour bitmap is required (the platform's monochrome-only icons are not offered); without a
+// mask the icon is opaque. The icon keeps copies: the caller still owns both bitmaps.
+HICON CreateIconIndirect(ICONINFO* info) {
+  if (!info) {
+    return nullptr;
+  }
+  auto* color = Find<BitmapObject>(info->hbmColor);
+  auto* mask = Find<BitmapObject>(info->hbmMask);
+  if (!color || (info->hbmMask && !mask) ||
+      !ValidSize(color->pixels->width, color->pixels->height)) {
+    return nullptr;
+  }
+  return AddIcon(ImageFromBitmaps(*color->pixels, mask ? mask->pixels.get() : nullptr));
+}
+
+BOOL DestroyIcon(HICON icon) {
+  if (!Find<IconObject>(icon)) {
+    return FALSE;
+  }
+  return State().Remove(ValueOf(icon)) ? TRUE : FALSE;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
+  auto* object = Find<IconObject>(icon);
+  auto canvas = CanvasOf(hdc);
+  if (!object || !canvas) {
+    return FALSE;
+  }
+  DrawArgb(*canvas, x, y, object->image);
+  return TRUE;
+}

@@ -1,0 +1,117 @@
+#include "platform/gdi/object_table.h"
+
+#include "platform/gdi/font_file.h"
+#include "platform/gdi/font_renderer.h"
+#include "platform/gdi/sys_colors.h"
+
+namespace tapcel::gdi {
+
+GdiState::GdiState() = default;
+GdiState::~GdiState() = default;
+
+GdiState& State() {
+  return Layer().Of<GdiState>(Service::Gdi);
+}
+
+HandleValue GdiState::Insert(GdiObject object, bool stock) {
+  // Multiples of 16 keep the values clear of the small integers that FillRect reads as
+  // system colour brushes (COLOR_x + 1).
+  HandleValue handle = static_cast<HandleValue>(nextSerial_++) << 4;
+  entries_.emplace(handle, Entry{std::move(object), stock});
+  return handle;
+}
+
+bool GdiState::Remove(HandleValue handle) {
+  auto it = entries_.find(handle);
+  if (it == entries_.end() || it->second.stock) {
+    return false;
+  }
+  entries_.erase(it);
+  return true;
+}
+
+bool GdiState::IsStock(HandleValue handle) const {
+  auto it = entries_.find(handle);
+  return it != entries_.end() && it->second.stock;
+}
+
+GdiObject* GdiState::FindAny(HandleValue handle) {
+  auto it = entries_.find(handle);
+  return it == entries_.end() ? nullptr : &it->second.object;
+}
+
+GdiObject GdiState::MakeStock(int key) const {
+  switch (key) {
+    case WHITE_BRUSH:
+      return BrushObject{0xFFFFFF};
+    case LTGRAY_BRUSH:
+      return BrushObject{0xC0C0C0};
+    case GRAY_BRUSH:
+      return BrushObject{0x808080};
+    case DKGRAY_BRUSH:
+      return BrushObject{0x404040};
+    case BLACK_BRUSH:
+      return BrushObject{0x000000};
+    case NULL_BRUSH:
+      return BrushObject{0, true};
+    case kStockDefaultBitmap:
+      return BitmapObject{std::make_shared<Surface>(1, 1)};
+    default:
+      break;
+  }
+  if (key >= kStockSysColorBrushBase) {
+    return BrushObject{SysColor(key - kStockSysColorBrushBase)};
+  }
+  return FontObject{0};  // SYSTEM_FONT, DEFAULT_GUI_FONT: the default face and size
+}
+
+HandleValue GdiState::Stock(int key) {
+  auto it = stock_.find(key);
+  if (it != stock_.end()) {
+    return it->second;
+  }
+  HandleValue handle = Insert(MakeStock(key), true);
+  stock_.emplace(key, handle);
+  return handle;
+}
+
+LiveObjects GdiState::Count() const {
+  LiveObjects live;
+  for (const auto& [handle, entry] : entries_) {
+    if (entry.stock) {
+      continue;
+    }
+    std::visit(
+        [&live](const auto& object) {
+          using T = std::decay_t<decltype(object)>;
+          if constexpr (std::is_same_v<T, DcObject>) {
+            ++live.deviceContexts;
+          } else if constexpr (std::is_same_v<T, BitmapObject>) {
+            ++live.bitmaps;
+          } else if constexpr (std::is_same_v<T, BrushObject>) {
+            ++live.brushes;
+          } else if constexpr (std::is_same_v<T, FontObject>) {
+            ++live.fonts;
+          } else if constexpr (std::is_same_v<T, IconObject>) {
+            ++live.icons;
+          } else {
+            ++live.imageLists;
+          }
+        },
+        entry.object);
+  }
+  return live;
+}
+
+FontRenderer& GdiState::Fonts() {
+  if (!fonts_) {
+    fonts_ = std::make_unique<FontRenderer>(FontFilePath());
+  }
+  return *fonts_;
+}
+
+LiveObjects CountLiveObjects() {
+  return State().Count();
+}
+
+}  // namespace tapcel::gdi

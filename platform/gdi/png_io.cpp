@@ -1,0 +1,58 @@
+// PNG through libpng's simplified interface: any colour type in, 8-bit RGB out.
+#include <png.h>
+
+#include <vector>
+
+#include "platform/gdi/argb_image.h"
+#include "platform/gdi/gdi.h"
+
+namespace tapcel::gdi {
+
+HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size) {
+  if (!bytes || size == 0) {
+    return nullptr;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+    return nullptr;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
+      image.height > kMaxImageSide) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  // BGRA bytes are 0xAARRGGBB words on a little-endian host, the layer's pixel order.
+  image.format = PNG_FORMAT_BGRA;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return nullptr;
+  }
+  ArgbImage argb{static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
+  return AddIcon(std::move(argb));
+}
+
+bool WritePng(const Surface& surface, const std::string& path) {
+  if (surface.width <= 0 || surface.height <= 0 ||
+      surface.pixels.size() != static_cast<std::size_t>(surface.width) * surface.height) {
+    return false;
+  }
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(surface.pixels.size() * 3);
+  for (std::uint32_t p : surface.pixels) {
+    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+    rgb.push_back(static_cast<std::uint8_t>(p));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(surface.width);
+  image.height = static_cast<png_uint_32>(surface.height);
+  image.format = PNG_FORMAT_RGB;
+  bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+}  // namespace tapcel::gdi

@@ -1,0 +1,83 @@
+#include "platform/gdi/text_run.h"
+
+#include <algorithm>
+
+#include "platform/gdi/object_table.h"
+#include "platform/gdi/text_layout.h"
+
+namespace tapcel::gdi {
+namespace {
+
+int EmOfHeight(FontRenderer& fonts, LONG requestedHeight) {
+  if (requestedHeight < 0) {
+    return std::min<LONG>(-requestedHeight, 512);
+  }
+  if (requestedHeight > 0) {
+    return fonts.EmForCellHeight(std::min<LONG>(requestedHeight, 512));
+  }
+  return kDefaultEmPixels;
+}
+
+void DrawGlyph(Canvas& canvas, const RECT& clip, const Glyph& glyph, int originX, int baseline,
+               std::uint32_t pixel) {
+  int left = originX + glyph.left;
+  int top = baseline - glyph.top;
+  int x0 = std::max<int>(left, clip.left);
+  int x1 = std::min<int>(left + glyph.width, clip.right);
+  int y0 = std::max<int>(top, clip.top);
+  int y1 = std::min<int>(top + glyph.rows, clip.bottom);
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = &glyph.coverage[static_cast<std::size_t>(y - top) * glyph.width];
+    for (int x = x0; x < x1; ++x) {
+      if (int coverage = row[x - left]) {
+        canvas.Blend(x, y, pixel, coverage);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TextStyle StyleOf(const DcObject& dc) {
+  auto& state = State();
+  TextStyle style;
+  style.fonts = &state.Fonts();
+  const FontObject* font = state.Find<FontObject>(dc.font);
+  style.em = EmOfHeight(*style.fonts, font ? font->requestedHeight : 0);
+  style.metrics = style.fonts->Metrics(style.em);
+  return style;
+}
+
+int RunWidth(TextStyle& style, std::u32string_view text) {
+  int width = 0;
+  for (char32_t c : text) {
+    if (!IsLineBreak(c)) {
+      width += style.fonts->GlyphFor(style.em, c).advance;
+    }
+  }
+  return width;
+}
+
+void DrawRun(Canvas& canvas, TextStyle& style, const RunPlacement& place, std::u32string_view text,
+             std::uint32_t pixel, int underline) {
+  RECT clip = IntersectRects(place.clip, canvas.clip);
+  int baseline = place.top + style.metrics.ascent;
+  int x = place.x;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsLineBreak(text[i])) {
+      continue;
+    }
+    const Glyph& glyph = style.fonts->GlyphFor(style.em, text[i]);
+    int advance = place.advances ? place.advances[i] : glyph.advance;
+    if (style.fonts->HasFace()) {
+      DrawGlyph(canvas, clip, glyph, x, baseline, pixel);
+      if (static_cast<int>(i) == underline) {
+        int y = baseline + std::max(1, style.metrics.descent / 2);
+        canvas.Fill(IntersectRects(RECT{x, y, x + advance, y + 1}, clip), pixel);
+      }
+    }
+    x += advance;
+  }
+}
+
+}  // namespace tapcel::gdi
