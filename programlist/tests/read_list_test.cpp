@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/crt/tests/temp_folder.h"
+#include "programlist/tests/list_test_support.h"
+
+namespace {
+
+struct ReadCase {
+  const char* what;
+  std::string file;
+  std::vector<Texts> entries;
+};
+
+std::vector<Texts> ReadText(const TempFolder& folder, const std::string& bytes) {
+  return TextsOf(ReadProgramListFrom(folder.Write("tapcel.ini", bytes).c_str()));
+}
+
+TEST(ReadProgramList, LinesAreClassifiedByHowTheyBegin) {
+  const ReadCase cases[] = {
+      {"empty file", "", {}},
+      {"blank lines only", "\n\n\n", {}},
+      {"the writer's form",
+       "[prog]\nname=Notes\npath=/n\nparam=-new\n[prog]\nname=Memo\n",
+       {{u"Notes", u"/n", u"-new"}, {u"Memo", u"", u""}}},
+      {"two headers in a row", "[prog]\n[prog]\nname=B\n", {{}, {u"B", u"", u""}}},
+      {"last key line wins", "[prog]\nname=A\nname=B\n", {{u"B", u"", u""}}},
+      {"keys in any order", "[prog]\nparam=p\npath=x\nname=n\n", {{u"n", u"x", u"p"}}},
+      {"value keeps '=' and its spaces", "[prog]\nname=a=b\npath= x \n", {{u"a=b", u" x ", u""}}},
+      {"near-miss keys are ignored", "[prog]\nName=x\n name=x\nname =x\nnames=x\n", {{}}},
+      {"header with text after it", "[prog] more\nname=a\n", {{u"a", u"", u""}}},
+      {"near-miss headers are not headers", "[Prog]\n [prog]\nname=a\n", {}},
+      {"other section does not end the entry", "[prog]\n[other]\npath=x\n", {{u"", u"x", u""}}},
+      {"key lines before the first header", "name=early\n[prog]\n", {{}}},
+      {"last line without LF", "[prog]\nparam=-new", {{u"", u"", u"-new"}}},
+      {"bare key as last line", "[prog]\nparam=", {{}}},
+      {"carriage return stays", "[prog]\r\nname=dos\r\n", {{u"dos\r", u"", u""}}},
+      {"comments and blanks between keys",
+       "[prog]\n; c\n\nname=a\n# d\npath=b\n",
+       {{u"a", u"b", u""}}},
+      {"zero byte ends the value", std::string("[prog]\nname=ab\0cd\n", 18), {{u"ab", u"", u""}}},
+  };
+  TempFolder folder;
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadText(folder, c.file), c.entries);
+  }
+}
+
+TEST(ReadProgramList, EncodingsAsWrittenOnTheDevice) {
+  const std::vector<Texts> expected = {{u"メモ帳", u"/ドキュメント/memo.txt", u""}};
+  std::u16string text = u"[prog]\nname=メモ帳\npath=/ドキュメント/memo.txt\nparam=\n";
+  std::string little = "\xFF\xFE", big = "\xFE\xFF";
+  for (char16_t unit : text) {
+    little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  std::string utf8 = tapcel::crt::Utf8FromUtf16(text);
+  TempFolder folder;
+  EXPECT_EQ(ReadText(folder, utf8), expected);
+  EXPECT_EQ(ReadText(folder, "\xEF\xBB\xBF" + utf8), expected);
+  EXPECT_EQ(ReadText(folder, little), expected);
+  EXPECT_EQ(ReadText(folder, big), expected);
+}
+
+TEST(ReadProgramList, InvalidBytesReadAsReplacementAndLoseNoLine) {
+  TempFolder folder;
+  EXPECT_EQ(ReadText(folder, "[prog]\nname=a\xFF\xC3\npath=p\n[prog]\nname=\xE3\x81"),
+            (std::vector<Texts>{{u"a\xFFFD\xFFFD", u"p", u""}, {u"\xFFFD", u"", u""}}));
+}
+
+TEST(ReadProgramList, LongValuesAndLongLines) {
+  std::u16string ninetyNine(99, u'x');
+  std::u16string pairAtCut = std::u16string(98, u'y') + u"\xD83D\xDE00";
+  std::u16string pairBeforeCut = std::u16string(97, u'y') + u"\xD83D\xDE00" + u"z";
+  // A 300-unit name line comes in pieces of 199; the piece starting at unit 199 starts with
+  // "path=", so it is a key line of its own.
+  std::string longLine = "name=" + std::string(194, 'n') + "path=split" + std::string(91, 'q');
+  struct Case {
+    const char* what;
+    std::u16string nameValue;
+    std::u16string kept;
+  };
+  const Case cases[] = {
+      {"exactly 99 units read back whole", ninetyNine, ninetyNine},
+      {"over 99 units is cut to 99", std::u16string(150, u'x'), ninetyNine},
+      {"a pair across the cut goes whole", pairAtCut, std::u16string(98, u'y')},
+      {"a pair ending at the cut stays", pairBeforeCut, pairBeforeCut.substr(0, 99)},
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string file = "[prog]\nname=" + tapcel::crt::Utf8FromUtf16(c.nameValue) + "\n";
+    EXPECT_EQ(ReadText(folder, file), (std::vector<Texts>{{c.kept, u"", u""}}));
+  }
+  EXPECT_EQ(ReadText(folder, "[prog]\n" + longLine + "\nparam=after\n"),
+            (std::vector<Texts>{
+                {std::u16string(99, u'n'), u"split" + std::u16string(91, u'q'), u"after"}}));
+}
+
+TEST(ReadProgramList, MissingFileIsAnEmptyList) {
+  TempFolder folder;
+  ReadStop stop;
+  stop.stopped = true;
+  EXPECT_TRUE(ReadProgramListFrom(folder.WidePathOf("none.ini").c_str(), 36, &stop).empty());
+  EXPECT_FALSE(stop.stopped);
+  EXPECT_TRUE(ReadProgramListFrom(nullptr).empty());
+  EXPECT_TRUE(ReadProgramListFrom(folder.WidePathOf("").c_str()).empty());  // a folder
+}
+
+}  // namespace
