@@ -1,0 +1,110 @@
+#include "platform/backend/x11/connection.h"
+
+#include "platform/backend/x11/xlib.h"
+
+#include <cstdlib>
+
+namespace tapcel::backend::x11 {
+namespace {
+
+// Each display carries a pointer to its Connection in Xlib's per-display extension data, so the
+// process-wide error handler finds the right one without a global of ours.
+constexpr int kConnectionDataNumber = 0x7A9C0E1;
+
+int KeepPrivateData(XExtData*) {
+  return 0;
+}
+
+XExtData** ExtensionListOf(Display* display) {
+  XEDataObject object;
+  object.display = display;
+  return XEHeadOfExtensionList(object);
+}
+
+// X errors never end the program: they are recorded on the connection and the call goes on.
+int RecordXError(Display* display, XErrorEvent* error) {
+  if (XExtData* data = XFindOnExtensionList(ExtensionListOf(display), kConnectionDataNumber)) {
+    reinterpret_cast<Connection*>(data->private_data)->RecordError(error->error_code);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> Connection::Open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    return nullptr;
+  }
+  XSetErrorHandler(RecordXError);
+  std::unique_ptr<Connection> connection(new Connection(display));
+  connection->AttachToDisplay();
+  return connection;
+}
+
+Connection::Connection(Display* display) : display_(display) {}
+
+void Connection::AttachToDisplay() {
+  auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));
+  if (data == nullptr) {
+    return;
+  }
+  data->number = kConnectionDataNumber;
+  data->free_private = KeepPrivateData;
+  data->private_data = reinterpret_cast<XPointer>(this);
+  XAddToExtensionList(ExtensionListOf(display_), data);
+}
+
+Connection::~Connection() {
+  XSync(display_, False);
+  XCloseDisplay(display_);
+}
+
+Atom Connection::Intern(const std::string& name) {
+  auto found = atoms_.find(name);
+  if (found != atoms_.end()) {
+    return found->second;
+  }
+  Atom atom = XInternAtom(display_, name.c_str(), False);
+  atoms_.emplace(name, atom);
+  return atom;
+}
+
+void Connection::RecordError(int code) {
+  if (firstError_ == 0) {
+    firstError_ = code;
+  }
+}
+
+int Connection::TakeError() {
+  XSync(display_, False);
+  int code = firstError_;
+  firstError_ = 0;
+  return code;
+}
+
+bool Connection::WindowManagerSupports(const char* atomName) {
+  Atom wanted = Intern(atomName);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, root(), Intern("_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) != Success) {
+    return false;
+  }
+  bool supported = false;
+  if (type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count && !supported; ++i) {
+      supported = atoms[i] == wanted;
+    }
+  }
+  if (data != nullptr) {
+    XFree(data);
+  }
+  return supported;
+}
+
+}  // namespace tapcel::backend::x11

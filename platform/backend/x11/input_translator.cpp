@@ -1,0 +1,228 @@
+#include "platform/backend/x11/input_translator.h"
+
+#include "platform/backend/x11/xlib.h"
+
+#include "platform/backend/x11/focus_rule.h"
+#include "platform/backend/x11/keymap.h"
+
+namespace tapcel::backend::x11 {
+namespace {
+
+std::uint32_t ModifiersOf(unsigned state) {
+  std::uint32_t modifiers = 0;
+  if (state & ShiftMask) {
+    modifiers |= kShift;
+  }
+  if (state & ControlMask) {
+    modifiers |= kControl;
+  }
+  if (state & Mod1Mask) {
+    modifiers |= kAlt;
+  }
+  return modifiers;
+}
+
+InputEvent EventFor(InputKind kind, SurfaceId surface) {
+  InputEvent event;
+  event.kind = kind;
+  event.surface = surface;
+  return event;
+}
+
+bool IsKey(const XEvent& event) {
+  return event.type == KeyPress || event.type == KeyRelease;
+}
+
+}  // namespace
+
+InputTranslator::InputTranslator(Connection& connection, SurfaceTable& surfaces,
+                                 TextInput& textInput)
+    : connection_(connection), surfaces_(surfaces), textInput_(textInput) {}
+
+int InputTranslator::VirtualKeyOf(const XKeyEvent& key) {
+  Display* d = connection_.display();
+  auto keycode = static_cast<KeyCode>(key.keycode);
+  int group = static_cast<int>(XkbGroupForCoreState(key.state));
+  KeyKeysyms keysyms;
+  unsigned consumed = 0;
+  KeySym effective = NoSymbol;
+  XkbLookupKeySym(d, keycode, key.state, &consumed, &effective);
+  keysyms.effective = effective;
+  keysyms.unshifted = XkbKeycodeToKeysym(d, keycode, group, 0);
+  keysyms.shifted = XkbKeycodeToKeysym(d, keycode, group, 1);
+  keysyms.baseUnshifted = XkbKeycodeToKeysym(d, keycode, 0, 0);
+  keysyms.baseShifted = XkbKeycodeToKeysym(d, keycode, 0, 1);
+  return VirtualKeyFor(keysyms);
+}
+
+void InputTranslator::TranslateKey(XKeyEvent& key, SurfaceId surface, std::deque<InputEvent>& out) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  const std::size_t code = key.keycode & 0xFF;
+  InputEvent event =
+      EventFor(key.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp, surface);
+  event.modifiers = ModifiersOf(key.state);
+  // A key code of 0 is text that the input method commits, not a key.
+  event.virtualKey = key.keycode != 0 ? VirtualKeyOf(key) : 0;
+  if (key.type == KeyRelease) {
+    held_.reset(code);
+    if (event.virtualKey != 0) {
+      out.push_back(event);
+    }
+    return;
+  }
+  // Detectable auto-repeat sends presses without releases while a key is held.
+  event.repeat = key.keycode != 0 && held_.test(code);
+  if (key.keycode != 0) {
+    held_.set(code);
+  }
+  if (event.virtualKey != 0) {
+    out.push_back(event);
+  }
+  if (record == nullptr || !record->textInput) {
+    return;
+  }
+  for (char16_t unit : textInput_.TextOf(record->inputContext, key)) {
+    if (unit == 0x7F) {
+      continue;  // Delete is a key, not a character, as on the device
+    }
+    InputEvent character = EventFor(InputKind::Char, surface);
+    character.character = unit;
+    character.modifiers = event.modifiers;
+    out.push_back(character);
+  }
+}
+
+bool InputTranslator::FocusIsOurs() {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(connection_.display(), &focus, &revert);
+  return surfaces_.IdOf(focus) != 0;
+}
+
+void InputTranslator::TranslateFocusIn(const XFocusChangeEvent& focus, SurfaceId surface,
+                                       std::deque<InputEvent>& out) {
+  if (!IsRealFocusChange(focus.mode, focus.detail) || focused_ == surface) {
+    return;
+  }
+  focused_ = surface;
+  out.push_back(EventFor(InputKind::FocusIn, surface));
+}
+
+void InputTranslator::TranslateFocusOut(const XFocusChangeEvent& focus, SurfaceId surface,
+                                        std::deque<InputEvent>& out) {
+  // The focus moving between the program's own windows is no loss of activation: the FocusIn
+  // of the other window follows.
+  if (!IsRealFocusChange(focus.mode, focus.detail) || focused_ == 0 || FocusIsOurs()) {
+    return;
+  }
+  focused_ = 0;
+  held_.reset();
+  out.push_back(EventFor(InputKind::FocusOut, surface));
+}
+
+void InputTranslator::TranslateExpose(const XExposeEvent& expose, SurfaceId surface,
+                                      std::deque<InputEvent>& out) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  Rect area{expose.x, expose.y, expose.width, expose.height};
+  if (record != nullptr && record->image && record->image->Repaint(area)) {
+    return;
+  }
+  InputEvent event = EventFor(InputKind::Expose, surface);
+  event.area = area;
+  out.push_back(event);
+}
+
+void InputTranslator::RequestFocus(SurfaceId surface) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  XWindowAttributes attributes{};
+  bool viewable = record->mapped &&
+                  XGetWindowAttributes(connection_.display(), record->window, &attributes) != 0 &&
+                  attributes.map_state == IsViewable;
+  record->focusWhenMapped = !viewable;
+  if (viewable) {
+    XSetInputFocus(connection_.display(), record->window, RevertToPointerRoot, CurrentTime);
+    XFlush(connection_.display());
+  }
+}
+
+void InputTranslator::NoteMapped(SurfaceId surface, bool mapped) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  record->mapped = mapped;
+  if (mapped && record->focusWhenMapped) {
+    RequestFocus(surface);
+  }
+}
+
+void InputTranslator::Translate(XEvent& event, std::deque<InputEvent>& out) {
+  SurfaceId surface = surfaces_.IdOf(event.xany.window);
+  SurfaceRecord* record = surfaces_.Find(surface);
+  // Keys reach the input method only while text input is on; its protocol messages always.
+  bool offerToMethod = !IsKey(event) || (record != nullptr && record->textInput);
+  if (offerToMethod && TextInput::Filter(event)) {
+    return;
+  }
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
+  if (surface == 0) {
+    return;
+  }
+  switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+      TranslateKey(event.xkey, surface, out);
+      break;
+    case ButtonPress:
+    case ButtonRelease: {
+      InputEvent e = EventFor(
+          event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp, surface);
+      e.x = event.xbutton.x;
+      e.y = event.xbutton.y;
+      e.button = static_cast<int>(event.xbutton.button);
+      e.modifiers = ModifiersOf(event.xbutton.state);
+      out.push_back(e);
+      break;
+    }
+    case MotionNotify: {
+      InputEvent e = EventFor(InputKind::PointerMove, surface);
+      e.x = event.xmotion.x;
+      e.y = event.xmotion.y;
+      e.modifiers = ModifiersOf(event.xmotion.state);
+      out.push_back(e);
+      break;
+    }
+    case kFocusInEvent:
+      TranslateFocusIn(event.xfocus, surface, out);
+      break;
+    case kFocusOutEvent:
+      TranslateFocusOut(event.xfocus, surface, out);
+      break;
+    case kExposeEvent:
+      TranslateExpose(event.xexpose, surface, out);
+      break;
+    case MapNotify:
+    case VisibilityNotify:
+      NoteMapped(surface, true);
+      break;
+    case UnmapNotify:
+      NoteMapped(surface, false);
+      break;
+    case ClientMessage:
+      if (event.xclient.message_type == connection_.Intern("WM_PROTOCOLS") &&
+          static_cast<Atom>(event.xclient.data.l[0]) == connection_.Intern("WM_DELETE_WINDOW")) {
+        out.push_back(EventFor(InputKind::CloseRequest, surface));
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tapcel::backend::x11

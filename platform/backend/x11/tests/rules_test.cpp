@@ -1,0 +1,141 @@
+// The backend's rules that need no X server: the key table, the focus rule, text conversion
+// and the instance selection's name.
+#include <gtest/gtest.h>
+
+// After gtest: X.h defines None as a macro.
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+#include "platform/backend/x11/focus_rule.h"
+#include "platform/backend/x11/instance_name.h"
+#include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/utf.h"
+
+namespace tapcel::backend::x11 {
+namespace {
+
+struct KeyCase {
+  const char* what;
+  KeyKeysyms key;
+  int virtualKey;
+};
+
+KeyKeysyms Plain(unsigned long keysym, unsigned long shifted = 0) {
+  return KeyKeysyms{keysym, keysym, shifted ? shifted : keysym, 0, 0};
+}
+
+TEST(KeymapTest, GivesTheDeviceKeyboardsCodes) {
+  const KeyCase cases[] = {
+      {"digit, US", Plain(XK_1, XK_exclam), 0x31},
+      {"digit with shift held, US", {XK_exclam, XK_1, XK_exclam, 0, 0}, 0x31},
+      {"digit zero", Plain(XK_0, XK_parenright), 0x30},
+      {"AZERTY number row, unshifted", {XK_ampersand, XK_ampersand, XK_1, 0, 0}, 0x31},
+      {"AZERTY number row, shifted", {XK_1, XK_ampersand, XK_1, 0, 0}, 0x31},
+      {"AZERTY 9 (ccedilla)", {XK_ccedilla, XK_ccedilla, XK_9, 0, 0}, 0x39},
+      {"lower-case letter", Plain(XK_t, XK_T), 'T'},
+      {"upper-case letter", {XK_T, XK_t, XK_T, 0, 0}, 'T'},
+      {"kana group, letter from the first group",
+       {XK_kana_KA, XK_kana_KA, XK_kana_KA, XK_t, XK_T},
+       'T'},
+      {"left", Plain(XK_Left), 0x25},
+      {"up", Plain(XK_Up), 0x26},
+      {"right", Plain(XK_Right), 0x27},
+      {"down", Plain(XK_Down), 0x28},
+      {"return", Plain(XK_Return), 0x0D},
+      {"escape", Plain(XK_Escape), 0x1B},
+      {"tab", Plain(XK_Tab, XK_ISO_Left_Tab), 0x09},
+      {"shift tab", {XK_ISO_Left_Tab, XK_Tab, XK_ISO_Left_Tab, 0, 0}, 0x09},
+      {"backspace", Plain(XK_BackSpace), 0x08},
+      {"delete", Plain(XK_Delete), 0x2E},
+      {"home", Plain(XK_Home), 0x24},
+      {"end", Plain(XK_End), 0x23},
+      {"page up", Plain(XK_Prior), 0x21},
+      {"page down", Plain(XK_Next), 0x22},
+      {"space", Plain(XK_space), 0x20},
+      {"F1", Plain(XK_F1), 0x70},
+      {"F2", Plain(XK_F2), 0x71},
+      {"F12", Plain(XK_F12), 0x7B},
+      {"shift", Plain(XK_Shift_L), 0x10},
+      {"right shift", Plain(XK_Shift_R), 0x10},
+      {"control", Plain(XK_Control_R), 0x11},
+      {"Hiragana_Katakana", Plain(XK_Hiragana_Katakana), 0x15},
+      {"Kana_Lock", Plain(XK_Kana_Lock), 0x15},
+      {"Hiragana", Plain(XK_Hiragana), 0x15},
+      {"Katakana", Plain(XK_Katakana), 0x15},
+      {"keypad 1, NumLock on", {XK_KP_1, XK_KP_End, XK_KP_1, 0, 0}, 0x61},
+      {"keypad 0, NumLock on", {XK_KP_0, XK_KP_Insert, XK_KP_0, 0, 0}, 0x60},
+      {"keypad 9, NumLock on", {XK_KP_9, XK_KP_Prior, XK_KP_9, 0, 0}, 0x69},
+      {"keypad 1, NumLock off", {XK_KP_End, XK_KP_End, XK_KP_1, 0, 0}, 0x23},
+      {"keypad multiply", Plain(XK_KP_Multiply), 0x6A},
+      {"keypad add", Plain(XK_KP_Add), 0x6B},
+      {"keypad subtract", Plain(XK_KP_Subtract), 0x6D},
+      {"keypad decimal", {XK_KP_Decimal, XK_KP_Delete, XK_KP_Decimal, 0, 0}, 0x6E},
+      {"keypad divide", Plain(XK_KP_Divide), 0x6F},
+      {"keypad enter", Plain(XK_KP_Enter), 0x0D},
+      {"minus", Plain(XK_minus, XK_underscore), 0xBD},
+      {"a key without a code", Plain(XK_EuroSign), 0},
+      {"no keysym at all", Plain(NoSymbol), 0},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(VirtualKeyFor(c.key), c.virtualKey);
+  }
+}
+
+TEST(KeymapTest, CharactersOfKeysymsWithoutAnInputMethod) {
+  EXPECT_EQ(CodePointForKeysym(XK_a), U'a');
+  EXPECT_EQ(CodePointForKeysym(XK_eacute), U'é');
+  EXPECT_EQ(CodePointForKeysym(0x10030C6), U'テ');
+  EXPECT_EQ(CodePointForKeysym(0x101F600), 0x1F600u);
+  EXPECT_EQ(CodePointForKeysym(XK_Return), 0u);
+  EXPECT_EQ(CodePointForKeysym(XK_Shift_L), 0u);
+}
+
+TEST(FocusRuleTest, OnlyUngrabbedChangesOfTheWindowItselfCount) {
+  struct Case {
+    int mode;
+    int detail;
+    bool real;
+  };
+  const Case cases[] = {
+      {NotifyNormal, NotifyNonlinear, true},       {NotifyNormal, NotifyNonlinearVirtual, true},
+      {NotifyNormal, NotifyAncestor, true},        {NotifyNormal, NotifyVirtual, true},
+      {NotifyWhileGrabbed, NotifyNonlinear, true}, {NotifyNormal, NotifyInferior, false},
+      {NotifyNormal, NotifyPointer, false},        {NotifyNormal, NotifyPointerRoot, false},
+      {NotifyGrab, NotifyNonlinear, false},        {NotifyUngrab, NotifyNonlinear, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " detail " << c.detail);
+    EXPECT_EQ(IsRealFocusChange(c.mode, c.detail), c.real);
+  }
+}
+
+TEST(UtfTest, RoundTripsAndReplacesBrokenText) {
+  EXPECT_EQ(Utf8FromUtf16(u"Tapcel[es] 前のページ"), "Tapcel[es] 前のページ");
+  EXPECT_EQ(Utf16FromUtf8("テスト 😀"), u"テスト 😀");
+  EXPECT_EQ(Utf8FromUtf16(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8FromUtf16(std::u16string{char16_t{0xDC00}, u'a'}),
+            "\xEF\xBF\xBD"
+            "a");
+  EXPECT_EQ(Utf16FromUtf8("\xC3"), u"\uFFFD");
+  EXPECT_EQ(Utf16FromUtf8("\xC0\xAF"), u"\uFFFD");      // overlong
+  EXPECT_EQ(Utf16FromUtf8("\xED\xA0\x80"), u"\uFFFD");  // encoded surrogate
+  EXPECT_EQ(Utf16FromUtf8("\xFF"
+                          "a"),
+            u"\uFFFDa");
+  EXPECT_TRUE(IsLatin1(u"Caf\u00E9"));
+  EXPECT_FALSE(IsLatin1(u"前"));
+}
+
+TEST(InstanceNameTest, FixedFormDistinctPerKey) {
+  std::string a = InstanceSelectionName("/opt/tapcel/Tapcel_es");
+  std::string b = InstanceSelectionName("/opt/tapcel/TapcelSetting");
+  EXPECT_EQ(a.rfind("_TAPCEL_INSTANCE_", 0), 0u);
+  EXPECT_EQ(a.size(), std::string("_TAPCEL_INSTANCE_").size() + 16);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a, InstanceSelectionName("/opt/tapcel/Tapcel_es"));
+  EXPECT_EQ(InstanceSelectionName("").size(), a.size());
+}
+
+}  // namespace
+}  // namespace tapcel::backend::x11

@@ -1,0 +1,208 @@
+#include "platform/backend/x11/window_image.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include "platform/backend/x11/xlib.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+
+namespace tapcel::backend::x11 {
+namespace {
+
+Rect Intersect(const Rect& a, int width, int height) {
+  int left = std::max(a.x, 0);
+  int top = std::max(a.y, 0);
+  int right = std::min(a.x + std::max(a.width, 0), width);
+  int bottom = std::min(a.y + std::max(a.height, 0), height);
+  return Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+}
+
+// One 8-bit channel scaled into the bits of an arbitrary visual mask.
+unsigned long ToMask(std::uint32_t channel, unsigned long mask) {
+  if (mask == 0) {
+    return 0;
+  }
+  int shift = std::countr_zero(mask);
+  int bits = std::popcount(mask);
+  unsigned long value = bits >= 8 ? channel << (bits - 8) : channel >> (8 - bits);
+  return (value << shift) & mask;
+}
+
+}  // namespace
+
+WindowImage::WindowImage(Connection& connection, Window window)
+    : connection_(connection), window_(window) {
+  Display* d = connection_.display();
+  gc_ = XCreateGC(d, window_, 0, nullptr);
+  XSetGraphicsExposures(d, gc_, False);
+  visual_ = DefaultVisual(d, connection_.screen());
+  depth_ = DefaultDepth(d, connection_.screen());
+  sharedFailed_ = !XShmQueryExtension(d);
+}
+
+WindowImage::~WindowImage() {
+  Release();
+  XFreeGC(connection_.display(), gc_);
+}
+
+void WindowImage::Release() {
+  if (image_ == nullptr) {
+    return;
+  }
+  if (shared_) {
+    XSync(connection_.display(), False);
+    XShmDetach(connection_.display(), &shm_);
+    XDestroyImage(image_);
+    shmdt(shm_.shmaddr);
+  } else {
+    XDestroyImage(image_);
+  }
+  image_ = nullptr;
+  shared_ = false;
+  putPending_ = false;
+  filled_ = false;
+}
+
+bool WindowImage::AllocateShared(int width, int height) {
+  Display* d = connection_.display();
+  image_ = XShmCreateImage(d, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                           static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (image_ == nullptr) {
+    return false;
+  }
+  shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
+                      IPC_CREAT | 0600);
+  void* address = shm_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shm_.shmid, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    if (shm_.shmid >= 0) {
+      shmctl(shm_.shmid, IPC_RMID, nullptr);
+    }
+    XDestroyImage(image_);
+    image_ = nullptr;
+    return false;
+  }
+  shm_.shmaddr = image_->data = static_cast<char*>(address);
+  shm_.readOnly = False;
+  connection_.TakeError();
+  XShmAttach(d, &shm_);
+  // A server on another machine accepts the extension but fails the attach.
+  bool attached = connection_.TakeError() == 0;
+  shmctl(shm_.shmid, IPC_RMID, nullptr);
+  if (!attached) {
+    XDestroyImage(image_);
+    shmdt(address);
+    image_ = nullptr;
+    return false;
+  }
+  shared_ = true;
+  return true;
+}
+
+bool WindowImage::AllocatePlain(int width, int height) {
+  image_ =
+      XCreateImage(connection_.display(), visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                   nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+  if (image_ == nullptr) {
+    return false;
+  }
+  image_->data =
+      static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * height, 1));
+  if (image_->data == nullptr) {
+    XDestroyImage(image_);
+    image_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool WindowImage::Allocate(int width, int height) {
+  if (image_ != nullptr && image_->width == width && image_->height == height) {
+    return true;
+  }
+  Release();
+  if (!sharedFailed_ && !AllocateShared(width, height)) {
+    sharedFailed_ = true;
+  }
+  if (image_ == nullptr && !AllocatePlain(width, height)) {
+    return false;
+  }
+  directLayout_ =
+      image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 &&
+      image_->green_mask == 0xFF00 && image_->blue_mask == 0xFF &&
+      image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  return true;
+}
+
+void WindowImage::CopyPixels(const Surface& pixels, const Rect& area) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const std::uint32_t* source = &pixels.pixels[static_cast<std::size_t>(y) * pixels.width];
+    if (directLayout_) {
+      char* row = image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line;
+      std::memcpy(row + static_cast<std::size_t>(area.x) * 4, source + area.x,
+                  static_cast<std::size_t>(area.width) * 4);
+      continue;
+    }
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      std::uint32_t p = source[x];
+      XPutPixel(image_, x, y,
+                ToMask((p >> 16) & 0xFF, image_->red_mask) |
+                    ToMask((p >> 8) & 0xFF, image_->green_mask) |
+                    ToMask(p & 0xFF, image_->blue_mask));
+    }
+  }
+}
+
+void WindowImage::Put(const Rect& area) {
+  Display* d = connection_.display();
+  auto w = static_cast<unsigned>(area.width);
+  auto h = static_cast<unsigned>(area.height);
+  if (shared_) {
+    XShmPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, w, h, False);
+    putPending_ = true;
+  } else {
+    XPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, w, h);
+  }
+  XFlush(d);
+}
+
+void WindowImage::Present(const Surface& pixels, const Rect& changed) {
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      pixels.pixels.size() < static_cast<std::size_t>(pixels.width) * pixels.height) {
+    return;
+  }
+  bool resized =
+      image_ == nullptr || image_->width != pixels.width || image_->height != pixels.height;
+  if (!Allocate(pixels.width, pixels.height)) {
+    return;
+  }
+  // A new image holds nothing yet, so the first present after a resize copies it all.
+  Rect area = resized || !filled_ ? Rect{0, 0, pixels.width, pixels.height}
+                                  : Intersect(changed, pixels.width, pixels.height);
+  if (area.width == 0 || area.height == 0) {
+    return;
+  }
+  if (putPending_) {
+    // The server reads the shared image asynchronously; wait until it has before writing.
+    XSync(connection_.display(), False);
+    putPending_ = false;
+  }
+  CopyPixels(pixels, area);
+  filled_ = true;
+  Put(area);
+}
+
+bool WindowImage::Repaint(const Rect& area) {
+  if (image_ == nullptr || !filled_) {
+    return false;
+  }
+  Rect clipped = Intersect(area, image_->width, image_->height);
+  if (clipped.width > 0 && clipped.height > 0) {
+    Put(clipped);
+  }
+  return true;
+}
+
+}  // namespace tapcel::backend::x11

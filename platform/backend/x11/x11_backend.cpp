@@ -1,0 +1,189 @@
+#include "platform/backend/x11/x11_backend.h"
+
+#include <poll.h>
+#include "platform/backend/x11/xlib.h"
+
+#include <cerrno>
+#include <chrono>
+
+#include "platform/backend/factories.h"
+#include "platform/backend/x11/foreign_windows.h"
+#include "platform/backend/x11/screen.h"
+#include "platform/backend/x11/surface_window.h"
+
+namespace tapcel::backend {
+
+std::unique_ptr<Backend> CreateX11Backend() {
+  std::unique_ptr<x11::Connection> connection = x11::Connection::Open();
+  if (!connection) {
+    return nullptr;
+  }
+  return std::make_unique<x11::X11Backend>(std::move(connection));
+}
+
+}  // namespace tapcel::backend
+
+namespace tapcel::backend::x11 {
+
+X11Backend::X11Backend(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)),
+      textInput_(*connection_),
+      claims_(*connection_),
+      translator_(*connection_, surfaces_, textInput_) {
+  // A held key then gives repeated presses and one release, as the device's keyboard does.
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(connection_->display(), True, &supported);
+}
+
+X11Backend::~X11Backend() {
+  while (!surfaces_.all().empty()) {
+    DestroySurface(surfaces_.all().begin()->first);
+  }
+}
+
+SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
+  SurfaceRecord* owner = surfaces_.Find(desc.owner);
+  SurfaceRecord record;
+  record.window = CreateSurfaceWindow(*connection_, desc, owner ? owner->window : None);
+  record.place = ClampToX(desc.x, desc.y, desc.width, desc.height);
+  long methodEvents = 0;
+  record.inputContext = textInput_.CreateContext(record.window, methodEvents);
+  if (methodEvents != 0) {
+    XSelectInput(connection_->display(), record.window, kSurfaceEventMask | methodEvents);
+  }
+  record.image = std::make_unique<WindowImage>(*connection_, record.window);
+  XFlush(connection_->display());
+  return surfaces_.Add(std::move(record));
+}
+
+void X11Backend::SetTitle(SurfaceId surface, const std::u16string& title) {
+  if (SurfaceRecord* record = surfaces_.Find(surface)) {
+    SetWindowTitle(*connection_, record->window, title);
+    XFlush(connection_->display());
+  }
+}
+
+void X11Backend::ShowSurface(SurfaceId surface, bool visible) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  Display* d = connection_->display();
+  if (visible) {
+    // A window manager may have moved the window while it was hidden; the program's place wins.
+    SetPlacementHints(*connection_, record->window, record->place);
+    XMapRaised(d, record->window);
+  } else {
+    XWithdrawWindow(d, record->window, connection_->screen());
+    record->focusWhenMapped = false;
+  }
+  XFlush(d);
+}
+
+void X11Backend::MoveSurface(SurfaceId surface, int x, int y, int width, int height) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  record->place = ClampToX(x, y, width, height);
+  SetPlacementHints(*connection_, record->window, record->place);
+  XMoveResizeWindow(connection_->display(), record->window, record->place.x, record->place.y,
+                    static_cast<unsigned>(record->place.width),
+                    static_cast<unsigned>(record->place.height));
+  XFlush(connection_->display());
+}
+
+void X11Backend::DestroySurface(SurfaceId surface) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  textInput_.DestroyContext(record->inputContext);
+  record->image.reset();
+  XDestroyWindow(connection_->display(), record->window);
+  XFlush(connection_->display());
+  surfaces_.Remove(surface);
+}
+
+void X11Backend::FocusSurface(SurfaceId surface) {
+  translator_.RequestFocus(surface);
+}
+
+void X11Backend::Present(SurfaceId surface, const Surface& pixels, const Rect& changed) {
+  if (SurfaceRecord* record = surfaces_.Find(surface)) {
+    record->image->Present(pixels, changed);
+  }
+}
+
+void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr || record->textInput == enabled) {
+    return;
+  }
+  record->textInput = enabled;
+  textInput_.SetActive(record->inputContext, enabled);
+  XFlush(connection_->display());
+}
+
+bool X11Backend::DrainConnection() {
+  Display* d = connection_->display();
+  while (ready_.empty() && XPending(d) > 0) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (!claims_.HandleSelectionRequest(event)) {
+      translator_.Translate(event, ready_);
+    }
+  }
+  return !ready_.empty();
+}
+
+bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  XFlush(connection_->display());
+  while (!DrainConnection()) {
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        return false;
+      }
+      wait = static_cast<int>(left.count());
+    }
+    pollfd connection{connection_->fd(), POLLIN, 0};
+    if (poll(&connection, 1, wait) < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+  event = ready_.front();
+  ready_.pop_front();
+  return true;
+}
+
+int X11Backend::ScreenWidth() {
+  return ScreenOfPointer(*connection_).width;
+}
+
+int X11Backend::ScreenHeight() {
+  return ScreenOfPointer(*connection_).height;
+}
+
+ForeignId X11Backend::FindForeignWindow(const std::u16string* className,
+                                        const std::u16string* title) {
+  return FindClientWindow(*connection_, className, title);
+}
+
+bool X11Backend::RaiseForeignWindow(ForeignId window) {
+  return RaiseAndFocus(*connection_, static_cast<Window>(window));
+}
+
+ForeignId X11Backend::ForeignIdOf(SurfaceId surface) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  return record ? record->window : 0;
+}
+
+bool X11Backend::ClaimInstance(const std::string& key) {
+  return claims_.Claim(key);
+}
+
+}  // namespace tapcel::backend::x11

@@ -1,0 +1,51 @@
+// The backend on a real X display: one X window per surface, the pieces of each concern in
+// their own files, put together here.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/x11/connection.h"
+#include "platform/backend/x11/input_translator.h"
+#include "platform/backend/x11/instance_claim.h"
+#include "platform/backend/x11/surface_table.h"
+#include "platform/backend/x11/text_input.h"
+
+namespace tapcel::backend::x11 {
+
+class X11Backend final : public Backend {
+ public:
+  explicit X11Backend(std::unique_ptr<Connection> connection);
+  ~X11Backend() override;
+
+  SurfaceId CreateSurface(const SurfaceDesc& desc) override;
+  void SetTitle(SurfaceId surface, const std::u16string& title) override;
+  void ShowSurface(SurfaceId surface, bool visible) override;
+  void MoveSurface(SurfaceId surface, int x, int y, int width, int height) override;
+  void DestroySurface(SurfaceId surface) override;
+  void FocusSurface(SurfaceId surface) override;
+  void Present(SurfaceId surface, const Surface& pixels, const Rect& changed) override;
+  void SetTextInput(SurfaceId surface, bool enabled) override;
+  bool WaitInput(InputEvent& event, int timeoutMs) override;
+  int ScreenWidth() override;
+  int ScreenHeight() override;
+  ForeignId FindForeignWindow(const std::u16string* className,
+                              const std::u16string* title) override;
+  bool RaiseForeignWindow(ForeignId window) override;
+  ForeignId ForeignIdOf(SurfaceId surface) override;
+  bool ClaimInstance(const std::string& key) override;
+
+ private:
+  // Reads and translates what the server has sent; true when an event is ready.
+  bool DrainConnection();
+
+  std::unique_ptr<Connection> connection_;  // first in, last out: everything below uses it
+  TextInput textInput_;
+  InstanceClaims claims_;
+  SurfaceTable surfaces_;
+  InputTranslator translator_;
+  std::deque<InputEvent> ready_;
+};
+
+}  // namespace tapcel::backend::x11
