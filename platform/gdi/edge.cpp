@@ -45,11 +45,14 @@ void DrawRing(Canvas& canvas, RECT& r, RingColors colors, UINT flags) {
   if (IsEmptyRect(r)) {
     return;
   }
+  // The top and left stop short of a corner that a bottom or right side will own.
+  LONG topEnd = (flags & BF_RIGHT) ? r.right - 1 : r.right;
+  LONG leftEnd = (flags & BF_BOTTOM) ? r.bottom - 1 : r.bottom;
   if (flags & BF_TOP) {
-    FillSurface(canvas, r.left, r.top, r.right - 1, r.top + 1, colors.topLeft);
+    FillSurface(canvas, r.left, r.top, topEnd, r.top + 1, colors.topLeft);
   }
   if (flags & BF_LEFT) {
-    FillSurface(canvas, r.left, r.top, r.left + 1, r.bottom - 1, colors.topLeft);
+    FillSurface(canvas, r.left, r.top, r.left + 1, leftEnd, colors.topLeft);
   }
   if (flags & BF_BOTTOM) {
     FillSurface(canvas, r.left, r.bottom - 1, r.right, r.bottom, colors.bottomRight);
