@@ -1,0 +1,176 @@
+#include "launcher/tapcel_es_dlg.h"
+
+#include "launcher/tapcel_es_app.h"
+
+namespace {
+
+constexpr int kWindowWidth = 280;
+constexpr int kWindowHeight = 375;
+constexpr int kIconSize = 64;
+constexpr int kLowResolutionIconWidth = 32;
+constexpr DWORD kFrameworkDialogFlags =
+    SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTapcel_esDlg, CDialog)
+  ON_WM_SIZE()
+  ON_WM_PAINT()
+  ON_COMMAND(IDM_PREV_PAGE, &CTapcel_esDlg::OnPrevPage)
+  ON_COMMAND(IDM_NEXT_PAGE, &CTapcel_esDlg::OnNextPage)
+  ON_WM_ACTIVATE()
+  ON_WM_KEYUP()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CTapcel_esDlg::CTapcel_esDlg(CWnd* pParent)
+    : CDialog(CTapcel_esDlg::IDD, pParent), m_nPage(0), m_nSel(4), m_bPrefix(false) {
+  m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
+}
+
+CTapcel_esDlg::~CTapcel_esDlg() = default;
+
+BOOL CTapcel_esDlg::OnInitDialog() {
+  static_assert(kFrameworkDialogFlags == 0x2D);
+  CDialog::OnInitDialog();
+
+  SetIcon(m_hIcon, TRUE);
+  SetIcon(m_hIcon, FALSE);
+
+  SHMENUBARINFO mbi = {};
+  mbi.cbSize = sizeof(mbi);
+  mbi.hwndParent = m_hWnd;
+  mbi.dwFlags = SHCMBF_HMENU;
+  mbi.nToolBarId = IDR_MENU_PAGES;
+  mbi.hInstRes = AfxGetResourceHandle();
+  SHCreateMenuBar(&mbi);
+
+  LoadProgramList();
+
+  const int nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
+  MoveWindow((nScreenWidth - kWindowWidth) / 2, (nScreenHeight - kWindowHeight) / 2,
+             kWindowWidth, kWindowHeight, TRUE);
+
+  SipShowIM(SIPF_OFF);
+
+  m_bHiRes = GetSystemMetrics(SM_CXICON) != kLowResolutionIconWidth;
+  return TRUE;
+}
+
+BOOL CTapcel_esDlg::LoadProgramList() {
+  m_entries.clear();
+  m_entries = ReadProgramList();
+
+  m_hImageList = ImageList_Create(kIconSize, kIconSize, ILC_MASK, 0, 0);
+  for (ProgramEntry& entry : m_entries) {
+    if (entry.path[0] == u'\0') {
+      continue;
+    }
+    SHFILEINFO sfi = {};
+    SHGetFileInfo(entry.path, 0, &sfi, sizeof(sfi), SHGFI_ICON);
+    if (sfi.hIcon != nullptr) {
+      entry.iconIndex = ImageList_ReplaceIcon(m_hImageList, -1, sfi.hIcon);
+      DestroyIcon(sfi.hIcon);
+    }
+  }
+  return TRUE;
+}
+
+void CTapcel_esDlg::ReleaseImageList() {
+  if (m_hImageList != nullptr) {
+    ImageList_Remove(m_hImageList, -1);
+    ImageList_Destroy(m_hImageList);
+    m_hImageList = nullptr;
+  }
+}
+
+void CTapcel_esDlg::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+  CDialog::OnActivate(nState, pWndOther, bMinimized);
+  if (nState != WA_INACTIVE) {
+    return;
+  }
+  ReleaseImageList();
+  DestroyWindow();
+}
+
+// The key 0 and the framework's OK and Cancel end the window without a deactivation first;
+// the image list goes with the window on those ways too.
+void CTapcel_esDlg::OnDestroy() {
+  ReleaseImageList();
+  CDialog::OnDestroy();
+}
+
+// Template 102 has no controls, so the resolution-aware relayout moves nothing; it runs all the
+// same, so that a control added to the template keeps its pixel place.
+void CTapcel_esDlg::OnSize(UINT /*nType*/, int /*cx*/, int /*cy*/) {
+  DRA::RelayoutDialog(AfxGetInstanceHandle(), m_hWnd, MAKEINTRESOURCE(IDD_TAPCEL_ES_DIALOG));
+}
+
+BOOL CTapcel_esDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    LaunchSelected();
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CTapcel_esDlg::CarryOut(const tapcel_es::Step& step) {
+  m_nPage = step.selection.page;
+  m_nSel = step.selection.cell;
+  m_bPrefix = step.selection.prefix;
+  switch (step.output) {
+    case tapcel_es::Output::Redraw:
+      InvalidateRect(nullptr, TRUE);
+      break;
+    case tapcel_es::Output::Launch:
+      LaunchSelected();
+      break;
+    case tapcel_es::Output::Close:
+      DestroyWindow();
+      break;
+    case tapcel_es::Output::None:
+      break;
+  }
+}
+
+void CTapcel_esDlg::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
+  const int nCount = static_cast<int>(m_entries.size());
+  CarryOut(tapcel_es::ApplyKeyRelease({m_nPage, m_nSel, m_bPrefix}, nChar, nCount));
+  Default();
+}
+
+void CTapcel_esDlg::OnPrevPage() {
+  const int nCount = static_cast<int>(m_entries.size());
+  CarryOut(tapcel_es::ApplyPreviousPage({m_nPage, m_nSel, m_bPrefix}, nCount));
+}
+
+void CTapcel_esDlg::OnNextPage() {
+  const int nCount = static_cast<int>(m_entries.size());
+  CarryOut(tapcel_es::ApplyNextPage({m_nPage, m_nSel, m_bPrefix}, nCount));
+}
+
+void CTapcel_esDlg::LaunchSelected() {
+  const int nIndex = m_nPage * tapcel_es::kCellsPerPage + m_nSel;
+  if (nIndex >= static_cast<int>(m_entries.size())) {
+    return;
+  }
+  // Hiding the window deactivates it, which destroys it (OnActivate); the entry itself lives
+  // in the dialog object, which stays until DoModal returns.
+  const ProgramEntry& entry = m_entries[nIndex];
+  ShowWindow(SW_HIDE);
+
+  SHELLEXECUTEINFO sei = {};
+  sei.cbSize = sizeof(sei);
+  sei.fMask = SEE_MASK_NOCLOSEPROCESS;
+  sei.hwnd = nullptr;
+  sei.lpVerb = u"open";
+  sei.lpFile = entry.path;
+  sei.lpParameters = entry.param;
+  sei.lpDirectory = nullptr;
+  sei.nShow = SW_SHOW;
+  ShellExecuteEx(&sei);
+  if (sei.hProcess != nullptr) {
+    CloseHandle(sei.hProcess);
+  }
+}
