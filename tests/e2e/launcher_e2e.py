@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""End-to-end cases of the launcher: the built Tapcel_es copied alone into a temporary folder
+with a tapcel.ini whose entries are copies of a recording program, run on a virtual X display
+(bare, or with openbox), driven by xdotool. Each case checks what was started, with which
+arguments, and whether the launcher ended or stayed.
+
+  launcher_e2e.py --exe Tapcel_es --record record_start --probe x_probe --display bare CASE
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TITLE = "Tapcel[es]"
+ENTRY_COUNT = 10  # page 0 is full, page 1 holds one entry
+
+
+def entry_args(n):
+    # Blanks, quotes, a backslash, shell metacharacters and Japanese text, split by the shell
+    # service's rules and never by a shell.
+    return {
+        5: ('alpha "two words" \'$HOME;|&\' back\\ slash 日本語', ["alpha", "two words", "$HOME;|&", "back slash", "日本語"]),
+        2: ("", []),
+    }.get(n, (f"entry{n}", [f"entry{n}"]))
+
+
+class Fixture:
+    def __init__(self, options):
+        self.options = options
+        self.folder = tempfile.mkdtemp(prefix="tapcel-e2e-")
+        self.exe = os.path.join(self.folder, "Tapcel_es")
+        shutil.copy2(options.exe, self.exe)
+        lines = []
+        for n in range(1, ENTRY_COUNT + 1):
+            target = os.path.join(self.folder, f"rec{n}")
+            shutil.copy2(options.record, target)
+            param, _ = entry_args(n)
+            lines += ["[prog]", f"name=エントリー {n}", f"path={target}", f"param={param}"]
+        with open(os.path.join(self.folder, "tapcel.ini"), "w", encoding="utf-8") as ini:
+            ini.write("\n".join(lines) + "\n")
+        self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.launchers = []
+
+    def start(self):
+        process = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.launchers.append(process)
+        return process
+
+    def run(self, *command, check=True, timeout=10):
+        return subprocess.run(list(command), env=self.env, check=check, timeout=timeout,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def wait_window(self):
+        found = self.run(self.options.probe, "wait", TITLE, "8000", check=False)
+        if found.returncode != 0:
+            raise AssertionError("the launcher window did not appear")
+        return found.stdout.strip()
+
+    def wait_focused(self, title=TITLE, seconds=5):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.run(self.options.probe, "focused").stdout.strip() == title:
+                return
+            time.sleep(0.02)
+        raise AssertionError(f"{title} never got the keyboard focus")
+
+    def keys(self, *names):
+        for name in names:
+            self.run("xdotool", "key", "--clearmodifiers", name)
+
+    def started(self):
+        """Entry numbers whose program was started, with their records."""
+        records = {}
+        for n in range(1, ENTRY_COUNT + 1):
+            log = os.path.join(self.folder, f"rec{n}.log")
+            if os.path.exists(log):
+                with open(log, encoding="utf-8") as f:
+                    records[n] = f.read().splitlines()
+        return records
+
+    def wait_started(self, seconds=5):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            records = self.started()
+            if records:
+                return records
+            time.sleep(0.02)
+        return {}
+
+    def close(self):
+        for process in self.launchers:
+            if process.poll() is None:
+                process.kill()
+            process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def ended(process, seconds=5):
+    try:
+        process.wait(timeout=seconds)
+        return True
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def expect_launch(fixture, process, keys, entry):
+    fixture.keys(*keys)
+    records = fixture.wait_started()
+    expect(list(records) == [entry], f"keys {keys}: expected entry {entry} started, got {sorted(records)}")
+    record = records[entry]
+    _, args = entry_args(entry)
+    got = [line[4:] for line in record if line.startswith("arg=")]
+    expect(got == args, f"entry {entry} arguments {got}, expected {args}")
+    expect("own_session=1" in record, "the started program is not detached into its own session")
+    expect("fds=0,1,2" in record, f"the started program inherited descriptors: {record}")
+    expect(ended(process), "the launcher did not end after starting an entry")
+    expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
+
+
+def expect_stays(fixture, process, keys):
+    fixture.keys(*keys)
+    time.sleep(0.4)
+    expect(not fixture.started(), f"keys {keys} started {sorted(fixture.started())}")
+    expect(process.poll() is None, f"keys {keys} ended the launcher")
+
+
+def expect_ends_quietly(fixture, process, keys):
+    fixture.keys(*keys)
+    expect(ended(process), f"keys {keys} did not end the launcher")
+    expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
+    expect(not fixture.started(), "something was started")
+
+
+CASES = {
+    "enter": lambda f, p: expect_launch(f, p, ["Return"], 5),
+    "digit": lambda f, p: expect_launch(f, p, ["3"], 3),
+    "empty_params": lambda f, p: expect_launch(f, p, ["2"], 2),
+    "kana_prefix": lambda f, p: expect_launch(f, p, ["Hiragana_Katakana", "t"], 2),
+    "kana_prefix_digit": lambda f, p: expect_launch(f, p, ["Hiragana_Katakana", "7"], 8),
+    "arrows": lambda f, p: expect_launch(f, p, ["Right", "Down", "Return"], 9),
+    "arrow_wraps": lambda f, p: expect_launch(f, p, ["Up", "Up", "Left", "Left", "Left", "Return"], 2),
+    "next_page": lambda f, p: expect_launch(f, p, ["F2", "1"], 10),
+    "previous_page_wraps": lambda f, p: expect_launch(f, p, ["F1", "Return", "F1", "1"], 1),
+    "empty_cell_stays": lambda f, p: expect_stays(f, p, ["F2", "5", "Return", "t"]),
+    "key_zero": lambda f, p: expect_ends_quietly(f, p, ["0"]),
+    "escape": lambda f, p: expect_ends_quietly(f, p, ["Escape"]),
+}
+
+
+def focus_moved(fixture, process):
+    thief = subprocess.Popen([fixture.options.probe, "thief", "3000"], env=fixture.env)
+    try:
+        if fixture.options.display_kind == "wm":
+            fixture.wait_focused("thief")
+        expect(ended(process), "the launcher stayed after another window took the focus")
+        expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
+        expect(not fixture.started(), "something was started")
+    finally:
+        thief.kill()
+        thief.wait()
+
+
+def second_start(fixture, first):
+    second = fixture.start()
+    expect(ended(second, 15), "the second start did not end")
+    expect(first.poll() is None, "the first launcher ended when the second started")
+    fixture.wait_focused()
+    expect_launch(fixture, first, ["4"], 4)
+
+
+CASES["focus_moved"] = focus_moved
+CASES["second_start"] = second_start
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--record", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--display", required=True, choices=["bare", "wm"])
+    parser.add_argument("case", choices=sorted(CASES))
+    options = parser.parse_args()
+    options.display_kind = options.display
+    variable = "TAPCEL_DISPLAY_BARE" if options.display == "bare" else "TAPCEL_DISPLAY_WM"
+    options.display = os.environ.get(variable, "")
+    if not options.display:
+        print(f"SKIP: {variable} is not set (scripts/test starts the virtual displays)")
+        return 0
+    fixture = Fixture(options)
+    try:
+        process = fixture.start()
+        fixture.wait_window()
+        fixture.wait_focused()
+        CASES[options.case](fixture, process)
+    except AssertionError as error:
+        print(f"FAIL {options.case} on {options.display_kind}: {error}")
+        for process in fixture.launchers:
+            if process.poll() is not None and process.stderr:
+                sys.stdout.write(process.stderr.read().decode(errors="replace"))
+        return 1
+    finally:
+        fixture.close()
+    print(f"ok {options.case} on {options.display_kind}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
