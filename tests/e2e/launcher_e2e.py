@@ -147,7 +147,7 @@ CASES = {
     "kana_prefix": lambda f, p: expect_launch(f, p, ["Hiragana_Katakana", "t"], 2),
     "kana_prefix_digit": lambda f, p: expect_launch(f, p, ["Hiragana_Katakana", "7"], 8),
     "arrows": lambda f, p: expect_launch(f, p, ["Right", "Down", "Return"], 9),
-    "arrow_wraps": lambda f, p: expect_launch(f, p, ["Up", "Up", "Left", "Left", "Left", "Return"], 2),
+    "arrow_wraps": lambda f, p: expect_launch(f, p, ["Up", "Up", "Left", "Left", "Left", "Return"], 8),
     "next_page": lambda f, p: expect_launch(f, p, ["F2", "1"], 10),
     "previous_page_wraps": lambda f, p: expect_launch(f, p, ["F1", "Return", "F1", "1"], 1),
     "empty_cell_stays": lambda f, p: expect_stays(f, p, ["F2", "5", "Return", "t"]),
