@@ -1,0 +1,29 @@
+// What the desktop knows about a file's kind, through GIO and the shared MIME database: its
+// content type, the icon names of that type, and the default application for it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tapcel::shell {
+
+// The content type of an existing file: "inode/directory" for a folder, otherwise guessed from
+// the name and, when the name leaves doubt, from the first bytes of the file.
+std::string ContentTypeOf(const std::string& path, bool isDirectory);
+
+// The icon names of the type, most specific first, ending with the generic icon of its kind
+// (text-x-generic, application-x-generic, ...).
+std::vector<std::string> IconNamesForContentType(const std::string& contentType);
+
+// The application the desktop opens a content type or a URL scheme with (mimeapps.list in the
+// XDG folders decides). Its desktop file when it has one, otherwise its command line.
+struct DefaultApp {
+  std::string desktopFile;
+  std::string commandLine;
+  std::string name;
+};
+std::optional<DefaultApp> DefaultAppForType(const std::string& contentType);
+std::optional<DefaultApp> DefaultAppForUriScheme(const std::string& scheme);
+
+}  // namespace tapcel::shell

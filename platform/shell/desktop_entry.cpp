@@ -1,0 +1,177 @@
+#include "platform/shell/desktop_entry.h"
+
+#include <cstdlib>
+
+#include "platform/shell/key_file.h"
+
+namespace tapcel::shell {
+namespace {
+
+bool IsTrue(const std::string& value) {
+  return value == "true" || value == "1";
+}
+
+// Name[ll_CC@mod] and its shorter forms, most specific first, then the plain Name.
+std::string LocalizedValue(const KeyFileGroup& group, std::string_view key,
+                           std::string_view language) {
+  std::string lang(language.substr(0, language.find('.')));
+  const std::size_t at = lang.find('@');
+  std::string modifier = at == std::string::npos ? "" : lang.substr(at);
+  std::string base = lang.substr(0, at);
+  std::string shortLang = base.substr(0, base.find('_'));
+  for (const std::string& variant : {base + modifier, base, shortLang + modifier, shortLang}) {
+    if (variant.empty() || variant == "C" || variant == "POSIX") {
+      continue;
+    }
+    if (const std::string* value = group.Find(std::string(key) + "[" + variant + "]")) {
+      return UnescapeValue(*value);
+    }
+  }
+  return UnescapeValue(group.Get(key));
+}
+
+// Replaces the one-file codes inside a word; list codes (%F, %U) and %i only stand alone.
+std::string ExpandInsideWord(const std::string& word, const ExecContext& context) {
+  std::string out;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%' || i + 1 == word.size()) {
+      out += word[i];
+      continue;
+    }
+    const char code = word[++i];
+    if (code == '%') {
+      out += '%';
+    } else if ((code == 'f' || code == 'u') && !context.files.empty()) {
+      out += context.files.front();
+    } else if (code == 'c') {
+      out += context.name;
+    } else if (code == 'k') {
+      out += context.desktopFile;
+    }
+  }
+  return out;
+}
+
+void ExpandWord(const std::string& word, const ExecContext& context,
+                std::vector<std::string>* argv) {
+  if (word == "%F" || word == "%U") {
+    argv->insert(argv->end(), context.files.begin(), context.files.end());
+  } else if (word == "%f" || word == "%u") {
+    if (!context.files.empty()) {
+      argv->push_back(context.files.front());
+    }
+  } else if (word == "%i") {
+    if (!context.icon.empty()) {
+      argv->push_back("--icon");
+      argv->push_back(context.icon);
+    }
+  } else if (word == "%k" && context.desktopFile.empty()) {
+    // nothing: the entry was not read from a file
+  } else if (word.size() == 2 && word[0] == '%' && word[1] != '%' && word[1] != 'c') {
+    // a deprecated or unknown code alone is dropped with its word
+  } else {
+    argv->push_back(ExpandInsideWord(word, context));
+  }
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text, std::string_view language) {
+  const std::vector<KeyFileGroup> groups = ParseKeyFile(text);
+  const KeyFileGroup* group = FindGroup(groups, "Desktop Entry");
+  if (group == nullptr) {
+    return std::nullopt;
+  }
+  DesktopEntry entry;
+  entry.type = group->Get("Type");
+  entry.name = LocalizedValue(*group, "Name", language);
+  entry.icon = LocalizedValue(*group, "Icon", language);
+  entry.exec = UnescapeValue(group->Get("Exec"));
+  entry.tryExec = UnescapeValue(group->Get("TryExec"));
+  entry.url = UnescapeValue(group->Get("URL"));
+  entry.path = UnescapeValue(group->Get("Path"));
+  entry.terminal = IsTrue(group->Get("Terminal"));
+  entry.hidden = IsTrue(group->Get("Hidden"));
+  return entry;
+}
+
+std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
+  std::string text;
+  if (!ReadSmallFile(path, &text)) {
+    return std::nullopt;
+  }
+  return ParseDesktopEntry(text, MessagesLanguage());
+}
+
+std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else if (c == '\\' && i + 1 < exec.size() &&
+                 std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+        word += exec[++i];
+      } else {
+        word += c;
+      }
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) {
+        words.push_back(std::move(word));
+        word.clear();
+        inWord = false;
+      }
+    } else {
+      inWord = true;
+      if (c == '"') {
+        quoted = true;
+      } else if (c == '\\' && i + 1 < exec.size()) {
+        word += exec[++i];
+      } else {
+        word += c;
+      }
+    }
+  }
+  if (quoted) {
+    return std::nullopt;
+  }
+  if (inWord) {
+    words.push_back(std::move(word));
+  }
+  if (words.empty()) {
+    return std::nullopt;
+  }
+  return words;
+}
+
+std::optional<std::vector<std::string>> ExpandExecLine(std::string_view exec,
+                                                       const ExecContext& context) {
+  const auto words = SplitExecLine(exec);
+  if (!words) {
+    return std::nullopt;
+  }
+  std::vector<std::string> argv;
+  for (const std::string& word : *words) {
+    ExpandWord(word, context, &argv);
+  }
+  if (argv.empty() || argv.front().empty()) {
+    return std::nullopt;
+  }
+  return argv;
+}
+
+std::string MessagesLanguage() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && value[0] != '\0') {
+      return value;
+    }
+  }
+  return "C";
+}
+
+}  // namespace tapcel::shell

@@ -1,0 +1,205 @@
+#include "platform/shell/execute_plan.h"
+
+#include <gio/gio.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "platform/shell/content_type.h"
+#include "platform/shell/desktop_entry.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/utf.h"
+#include "platform/shell/xdg_dirs.h"
+
+namespace tapcel::shell {
+namespace {
+
+ExecutePlan Failed(DWORD error) {
+  ExecutePlan plan;
+  plan.error = error;
+  return plan;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// "scheme:rest" with an RFC 3986 scheme of two letters or more; a path never qualifies.
+std::string UriScheme(const std::string& file) {
+  const std::size_t colon = file.find(':');
+  if (colon == std::string::npos || colon < 2 || !g_ascii_isalpha(file[0])) {
+    return {};
+  }
+  for (std::size_t i = 1; i < colon; ++i) {
+    const char c = file[i];
+    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') {
+      return {};
+    }
+  }
+  return file.substr(0, colon);
+}
+
+bool SplitParametersUtf8(const std::string& parameters, std::vector<std::string>* words) {
+  std::vector<std::u16string> wide;
+  if (!SplitParameters(ToUtf16(parameters), &wide)) {
+    return false;
+  }
+  words->clear();
+  for (const std::u16string& word : wide) {
+    words->push_back(ToUtf8(word));
+  }
+  return true;
+}
+
+DWORD ErrorOfStat(int error) {
+  switch (error) {
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+      return ERROR_ACCESS_DENIED;
+    default:
+      return ERROR_FILE_NOT_FOUND;
+  }
+}
+
+ExecutePlan PlanCommand(std::vector<std::string> argv, const std::string& directory) {
+  const std::string program = FindOnPath(argv.front());
+  if (program.empty()) {
+    return Failed(ERROR_FILE_NOT_FOUND);
+  }
+  ExecutePlan plan;
+  plan.spawn.program = program;
+  plan.spawn.argv = std::move(argv);
+  plan.spawn.directory = directory;
+  return plan;
+}
+
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme);
+
+ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
+                      const std::vector<std::string>& files, const std::string& directory) {
+  if (entry.type == "Link") {
+    const std::string scheme = UriScheme(entry.url);
+    return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme);
+  }
+  if (!entry.tryExec.empty() && FindOnPath(entry.tryExec).empty()) {
+    return Failed(ERROR_FILE_NOT_FOUND);
+  }
+  const ExecContext context{files, entry.icon, entry.name, desktopFile};
+  std::optional<std::vector<std::string>> argv = ExpandExecLine(entry.exec, context);
+  if (!argv) {
+    return Failed(ERROR_BAD_FORMAT);
+  }
+  if (FindOnPath(argv->front()).empty()) {
+    return Failed(ERROR_FILE_NOT_FOUND);
+  }
+  if (entry.terminal) {
+    argv = InTerminal(std::move(*argv));
+  }
+  return PlanCommand(std::move(*argv), entry.path.empty() ? directory : entry.path);
+}
+
+ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files) {
+  if (!app) {
+    return Failed(ERROR_NO_ASSOCIATION);
+  }
+  if (!app->desktopFile.empty()) {
+    if (std::optional<DesktopEntry> entry = ReadDesktopEntry(app->desktopFile)) {
+      return PlanEntry(*entry, app->desktopFile, files, {});
+    }
+  }
+  std::optional<std::vector<std::string>> argv =
+      ExpandExecLine(app->commandLine, ExecContext{files, {}, app->name, {}});
+  return argv ? PlanCommand(std::move(*argv), {}) : Failed(ERROR_NO_ASSOCIATION);
+}
+
+ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
+                     const std::string& directory);
+
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
+  if (g_ascii_strcasecmp(scheme.c_str(), "file") == 0) {
+    gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+    if (path == nullptr) {
+      return Failed(ERROR_FILE_NOT_FOUND);
+    }
+    const std::string local = path;
+    g_free(path);
+    return PlanPath(local, {}, {});
+  }
+  return PlanApp(DefaultAppForUriScheme(scheme), {uri});
+}
+
+ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
+                     const std::string& directory) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) {
+    return Failed(ErrorOfStat(errno));
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return PlanApp(DefaultAppForType("inode/directory"), {path});
+  }
+  if (EndsWith(path, ".desktop")) {
+    std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
+    std::vector<std::string> files;
+    if (!SplitParametersUtf8(parameters, &files)) {
+      return Failed(ERROR_INVALID_PARAMETER);
+    }
+    return entry ? PlanEntry(*entry, path, files, directory) : Failed(ERROR_BAD_FORMAT);
+  }
+  if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    ExecutePlan plan;
+    plan.spawn.program = path;
+    plan.spawn.argv = {path};
+    std::vector<std::string> words;
+    if (!SplitParametersUtf8(parameters, &words)) {
+      return Failed(ERROR_INVALID_PARAMETER);
+    }
+    plan.spawn.argv.insert(plan.spawn.argv.end(), words.begin(), words.end());
+    plan.spawn.directory = directory;
+    return plan;
+  }
+  // A document: the parameters belong to no program the caller chose, so they are not passed,
+  // as the device's shell ignores them for documents.
+  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {path});
+}
+
+}  // namespace
+
+std::vector<std::string> InTerminal(std::vector<std::string> argv) {
+  for (const char* terminal : {"x-terminal-emulator", "xterm"}) {
+    std::string program = FindOnPath(terminal);
+    if (!program.empty()) {
+      argv.insert(argv.begin(), {program, "-e"});
+      return argv;
+    }
+  }
+  return argv;  // no terminal: the program runs plain
+}
+
+ExecutePlan PlanOpen(const std::string& file, const std::string& parameters,
+                     const std::string& directory) {
+  if (file.empty()) {
+    return Failed(ERROR_FILE_NOT_FOUND);
+  }
+  const std::string scheme = UriScheme(file);
+  struct stat info {};
+  if (!scheme.empty() && stat(file.c_str(), &info) != 0) {
+    return PlanUri(file, scheme);
+  }
+  std::string path = file;
+  if (path[0] != '/' && !directory.empty()) {
+    path = directory + "/" + path;
+  }
+  // A bare program name that names nothing here is looked for on PATH.
+  if (file.find('/') == std::string::npos && stat(path.c_str(), &info) != 0) {
+    const std::string onPath = FindOnPath(file);
+    if (!onPath.empty()) {
+      path = onPath;
+    }
+  }
+  return PlanPath(path, parameters, directory);
+}
+
+}  // namespace tapcel::shell

@@ -1,0 +1,176 @@
+// SHGetFileInfo: a file's icon from the desktop's icon theme, scaled to the layer's icon size.
+// Everything found is kept for the life of the process (the layer state), so a list of files
+// costs one theme look-up per kind of file and one image decode per icon file.
+#include "platform/shell/file_icon.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/shell/app_icons.h"
+#include "platform/shell/content_type.h"
+#include "platform/shell/desktop_entry.h"
+#include "platform/shell/icon_image.h"
+#include "platform/shell/icon_theme.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_state.h"
+#include "platform/shell/utf.h"
+#include "platform/user/window.h"
+
+namespace tapcel::shell {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+IconFinder& Finder() {
+  auto& state = State();
+  if (!state.icons) {
+    state.icons = std::make_unique<IconFinder>();
+  }
+  return *state.icons;
+}
+
+AppIconMap& Apps() {
+  auto& state = State();
+  if (!state.apps) {
+    state.apps = std::make_unique<AppIconMap>();
+  }
+  return *state.apps;
+}
+
+// An Icon= value: an absolute path is the image itself; a name (some entries add an
+// extension, which the theme rules do not want) is looked up, with the fallback after it.
+void AddIconValue(const std::string& value, const char* fallback, IconChoice* choice) {
+  if (!value.empty() && value[0] == '/') {
+    choice->file = value;
+  } else if (!value.empty()) {
+    std::string name = value;
+    for (const char* ext : {".png", ".svg", ".xpm"}) {
+      if (EndsWith(name, ext)) {
+        name.resize(name.size() - 4);
+      }
+    }
+    choice->names.push_back(name);
+  }
+  choice->names.push_back(fallback);
+}
+
+std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
+  auto& images = State().images;
+  const std::string key = file + "\n" + std::to_string(size);
+  const auto known = images.find(key);
+  if (known != images.end()) {
+    return known->second;
+  }
+  std::shared_ptr<const ArgbImage> image;
+  if (std::optional<ArgbImage> loaded = LoadIconImage(file, size)) {
+    image = std::make_shared<const ArgbImage>(std::move(*loaded));
+  }
+  return images[key] = image;
+}
+
+// The last resort when no theme is installed at all: a plain sheet with a folded corner.
+std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
+  auto image = std::make_shared<ArgbImage>();
+  image->width = size;
+  image->height = size;
+  image->pixels.assign(static_cast<std::size_t>(size) * size, 0);
+  const int left = size / 6, right = size - size / 6, top = size / 12, bottom = size - size / 12;
+  const int fold = size / 4;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      if (x - (right - fold) > y - top) {
+        continue;  // cut off by the folded corner
+      }
+      const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1 ||
+                        x - (right - fold) == y - top;
+      image->pixels[static_cast<std::size_t>(y) * size + x] = edge ? 0xFF808080 : 0xFFFFFFFF;
+    }
+  }
+  return image;
+}
+
+std::shared_ptr<const ArgbImage> ImageFor(const std::string& path, int size) {
+  const IconChoice choice = ChooseIcon(path);
+  if (!choice.exists) {
+    return nullptr;
+  }
+  if (!choice.file.empty()) {
+    if (auto image = Image(choice.file, size)) {
+      return image;
+    }
+  }
+  // Each name on its own first, so that a name whose file does not decode falls through to
+  // the next rather than losing the icon.
+  const std::string file = Finder().Find(choice.names, size);
+  if (!file.empty()) {
+    if (auto image = Image(file, size)) {
+      return image;
+    }
+  }
+  for (const std::string& name : choice.names) {
+    const std::string single = Finder().Find({name}, size);
+    if (auto image = single.empty() ? nullptr : Image(single, size)) {
+      return image;
+    }
+  }
+  return DrawnGenericIcon(size);
+}
+
+}  // namespace
+
+IconChoice ChooseIcon(const std::string& path) {
+  IconChoice choice;
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    return choice;
+  }
+  choice.exists = true;
+  if (S_ISDIR(info.st_mode)) {
+    choice.names = {"folder", "inode-directory"};
+  } else if (S_ISREG(info.st_mode) && EndsWith(path, ".desktop")) {
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
+    AddIconValue(entry ? entry->icon : std::string(), "application-x-executable", &choice);
+  } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
+  } else {
+    choice.names = IconNamesForContentType(ContentTypeOf(path, false));
+  }
+  return choice;
+}
+
+std::string IconFileFor(const std::string& path, int size) {
+  const IconChoice choice = ChooseIcon(path);
+  if (!choice.exists) {
+    return {};
+  }
+  if (!choice.file.empty() && access(choice.file.c_str(), R_OK) == 0) {
+    return choice.file;
+  }
+  return Finder().Find(choice.names, size);
+}
+
+}  // namespace tapcel::shell
+
+DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD /*fileAttributes*/, SHFILEINFO* psfi, UINT size,
+                        UINT flags) {
+  if (psfi == nullptr || size < sizeof(SHFILEINFO) || path == nullptr) {
+    return 0;
+  }
+  psfi->hIcon = nullptr;
+  psfi->iIcon = 0;
+  if ((flags & SHGFI_ICON) == 0) {
+    return 0;  // the layer answers icon requests only
+  }
+  const int large = GetSystemMetrics(SM_CXICON);
+  const int pixels = (flags & SHGFI_SMALLICON) != 0 ? large / 2 : large;
+  const auto image = tapcel::shell::ImageFor(tapcel::shell::ToUtf8(path), pixels);
+  if (!image) {
+    return 0;
+  }
+  psfi->hIcon = tapcel::gdi::CreateIconFromArgb(image->width, image->height, image->pixels.data());
+  return psfi->hIcon != nullptr ? 1 : 0;
+}

@@ -1,0 +1,166 @@
+// A double fork made cheap: the intermediate process is a vfork-style clone that shares the
+// caller's memory (nothing is copied), and only the program's own process copies the address
+// space before exec. A close-on-exec pipe carries the program's pid and any failure back.
+#include "platform/shell/process_spawn.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+extern char** environ;
+
+namespace tapcel::shell {
+namespace {
+
+// What travels through the pipe: the program's pid from the intermediate, or an errno.
+struct Report {
+  int kind;  // kPid or kError
+  int value;
+};
+constexpr int kPid = 1;
+constexpr int kError = 2;
+
+struct ChildPlan {
+  const char* program;
+  char* const* argv;
+  const char* directory;  // null: stay
+  int reportFd;
+  int maxFd;  // for the descriptor sweep when close_range is missing
+};
+
+void SendReport(int fd, int kind, int value) {
+  const Report report{kind, value};
+  while (write(fd, &report, sizeof report) < 0 && errno == EINTR) {
+  }
+}
+
+// Runs in the program's own process, before exec: only plain system calls from here on.
+[[noreturn]] void DetachAndExec(const ChildPlan& plan) {
+  setsid();
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) {
+      sigaction(sig, &defaults, nullptr);
+    }
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const int devNull = open("/dev/null", O_RDONLY);
+  if (devNull >= 0 && devNull != 0) {
+    dup2(devNull, 0);
+    close(devNull);
+  }
+  // Every descriptor above stderr closes at exec, the report pipe with them.
+  if (syscall(SYS_close_range, 3U, ~0U, 4U /* CLOSE_RANGE_CLOEXEC */) != 0) {
+    for (int fd = 3; fd < plan.maxFd; ++fd) {
+      if (fd != plan.reportFd) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+      }
+    }
+  }
+  if (plan.directory != nullptr && chdir(plan.directory) != 0) {
+    SendReport(plan.reportFd, kError, errno);
+    _exit(127);
+  }
+  execve(plan.program, plan.argv, environ);
+  SendReport(plan.reportFd, kError, errno);
+  _exit(127);
+}
+
+// The intermediate: shares the caller's memory, makes the program's process and exits.
+int IntermediateMain(void* argument) {
+  const ChildPlan& plan = *static_cast<const ChildPlan*>(argument);
+  const long pid = syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0);
+  if (pid == 0) {
+    DetachAndExec(plan);
+  }
+  if (pid < 0) {
+    SendReport(plan.reportFd, kError, errno);
+  } else {
+    SendReport(plan.reportFd, kPid, static_cast<int>(pid));
+  }
+  _exit(0);
+}
+
+int MaxDescriptor() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+      limit.rlim_cur > 65536) {
+    return 65536;
+  }
+  return static_cast<int>(limit.rlim_cur);
+}
+
+SpawnResult ReadReports(int fd) {
+  SpawnResult result;
+  Report report{};
+  for (;;) {
+    const ssize_t got = read(fd, &report, sizeof report);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got != static_cast<ssize_t>(sizeof report)) {
+      break;  // end of file: the program's exec closed the pipe
+    }
+    if (report.kind == kPid) {
+      result.pid = report.value;
+    } else {
+      result.error = report.value;
+    }
+  }
+  if (result.error != 0) {
+    result.pid = 0;
+  } else if (result.pid == 0) {
+    result.error = ECHILD;
+  }
+  return result;
+}
+
+}  // namespace
+
+SpawnResult SpawnDetached(const SpawnRequest& request) {
+  std::vector<char*> argv;
+  for (const std::string& arg : request.argv) {
+    argv.push_back(const_cast<char*>(arg.c_str()));
+  }
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+    return {0, errno};
+  }
+  const ChildPlan plan{request.program.c_str(), argv.data(),
+                       request.directory.empty() ? nullptr : request.directory.c_str(), pipeFds[1],
+                       MaxDescriptor()};
+  std::vector<char> stack(64 * 1024);
+  // No handler of the caller may run in a process that shares its memory.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  const int intermediate = clone(IntermediateMain, stack.data() + stack.size(),
+                                 CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<ChildPlan*>(&plan));
+  const int cloneError = errno;
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  close(pipeFds[1]);
+  if (intermediate < 0) {
+    close(pipeFds[0]);
+    return {0, cloneError};
+  }
+  while (waitpid(intermediate, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  SpawnResult result = ReadReports(pipeFds[0]);
+  close(pipeFds[0]);
+  return result;
+}
+
+}  // namespace tapcel::shell

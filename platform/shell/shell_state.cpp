@@ -1,0 +1,15 @@
+#include "platform/shell/shell_state.h"
+
+#include "platform/shell/app_icons.h"
+#include "platform/shell/icon_theme.h"
+
+namespace tapcel::shell {
+
+ShellState::ShellState() = default;
+ShellState::~ShellState() = default;
+
+ShellState& State() {
+  return Layer().Of<ShellState>(Service::Shell);
+}
+
+}  // namespace tapcel::shell

@@ -1,0 +1,38 @@
+// The shell's process-wide state, kept in the layer's one state object: the icon caches and the
+// table of process handles. Created on first use; a layer reset drops it, so a test that
+// changes the XDG folders or the theme starts from nothing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/base/layer_state.h"
+#include "platform/base/wintypes.h"
+
+namespace tapcel::shell {
+
+class IconFinder;
+class AppIconMap;
+struct ArgbImage;
+
+struct ShellState : ServiceState {
+  ShellState();
+  ~ShellState() override;
+
+  std::unique_ptr<IconFinder> icons;  // made by the first icon request
+  std::unique_ptr<AppIconMap> apps;   // made by the first executable's icon
+  // Decoded and scaled icon images by file and size; null for a file that did not decode.
+  std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
+  std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
+  std::uintptr_t nextProcessHandle = 0x100;
+  DWORD lastError = 0;
+};
+
+ShellState& State();
+
+}  // namespace tapcel::shell
