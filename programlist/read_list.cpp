@@ -9,12 +9,14 @@ namespace {
 
 constexpr std::size_t kRestChunk = 4096;
 
-// The stopping header line and everything after it, as read. A zero unit inside that one
-// line ends what fgetws hands over, so the units after it on that line are not kept.
-void KeepUnreadRest(crt::FILE* file, const char16_t* headerLine, long lineStart, ReadStop& stop) {
+// The stopping header line and everything after it, read again from the line's start so that
+// units fgetws does not hand over (after a zero unit) are kept too.
+void KeepUnreadRest(crt::FILE* file, long lineStart, ReadStop& stop) {
   stop.stopped = true;
   stop.byteOffset = lineStart;
-  stop.rest = headerLine;
+  if (crt::fseek(file, lineStart, 0) != 0) {
+    return;
+  }
   char16_t chunk[kRestChunk];
   while (std::size_t got = crt::ReadUnits(file, chunk, kRestChunk)) {
     stop.rest.append(chunk, got);
@@ -36,7 +38,7 @@ void ReadLines(crt::FILE* file, int limit, ReadStop* stop, std::vector<ProgramEn
     if (classified.kind == LineKind::Header) {
       if (LimitReached(limit, entries.size())) {
         if (stop) {
-          KeepUnreadRest(file, line, lineStart, *stop);
+          KeepUnreadRest(file, lineStart, *stop);
         }
         return;
       }

@@ -41,6 +41,11 @@ int feof(FILE* stream);
 // already past the whole character. -1 for a null stream.
 long ftell(FILE* stream);
 
+// Moves to a byte offset: from the start (origin 0), from the current offset (1) or from the
+// end (2). Whatever waits to be written goes out first; a read goes on from there, in the
+// encoding the file's start announced. 0 on success, -1 otherwise.
+int fseek(FILE* stream, long offset, int origin);
+
 // The layer's own unit-level helpers, for text that may hold zero units (fgetws and %s stop at
 // one): ReadUnits gives up to count units and returns how many; WriteUnits writes count units
 // and returns false when the stream is not writable or a write failed.

@@ -48,11 +48,12 @@ TEST(EntryLimit, StopOffsetCountsBytesOfTheFileAsStored) {
   EXPECT_EQ(stop.byteOffset, 2 + 2 * 14);
   EXPECT_EQ(stop.rest, u"[prog]\nname=b\n");
 
-  entries = ReadProgramListFrom(
-      folder.Write("tapcel.ini", "\xEF\xBB\xBFname=x\n[prog] a\n").c_str(), 0, &stop);
+  // A zero unit on the stopping line hides the line's end from fgetws, not from the rest.
+  std::string bomAndZero("\xEF\xBB\xBFname=x\n[prog] a\0b\nc", 22);
+  entries = ReadProgramListFrom(folder.Write("tapcel.ini", bomAndZero).c_str(), 0, &stop);
   EXPECT_TRUE(entries.empty());
   EXPECT_EQ(stop.byteOffset, 3 + 7);
-  EXPECT_EQ(stop.rest, u"[prog] a\n");
+  EXPECT_EQ(stop.rest, std::u16string(u"[prog] a\0b\nc", 12));
 }
 
 TEST(EntryLimit, SavingTheShownEntriesAndTheRestKeepsEveryEntry) {

@@ -123,6 +123,31 @@ long ftell(FILE* stream) {
   return static_cast<long>(stream->bufferOffset + static_cast<std::int64_t>(held));
 }
 
+int fseek(FILE* stream, long offset, int origin) {
+  if (!stream || origin < 0 || origin > 2) {
+    return -1;
+  }
+  if (stream->writing) {
+    FlushOutput(*stream);
+  } else {
+    PrepareReading(*stream);
+  }
+  if (origin == 1) {
+    offset += ftell(stream);
+  }
+  off_t target = ::lseek(stream->fd, offset, origin == 2 ? SEEK_END : SEEK_SET);
+  if (target < 0) {
+    return -1;
+  }
+  stream->bufferOffset = target;
+  stream->position = 0;
+  stream->end = 0;
+  stream->atEnd = false;
+  stream->sawEof = false;
+  stream->hasPendingUnit = false;  // a waiting half is dropped, as a buffered byte would be
+  return 0;
+}
+
 std::size_t ReadUnits(FILE* stream, char16_t* buf, std::size_t count) {
   if (!stream || !buf || stream->writing) {
     return 0;

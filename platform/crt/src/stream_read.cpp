@@ -130,9 +130,7 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
 }
 
 std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
-  if (stream.encoding == FileEncoding::Unknown) {
-    DetectEncoding(stream);
-  }
+  PrepareReading(stream);
   std::size_t produced = 0;
   if (stream.hasPendingUnit && room > 0) {
     out[produced++] = stream.pendingUnit;
@@ -145,6 +143,12 @@ std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLi
 }
 
 }  // namespace
+
+void PrepareReading(FILE& stream) {
+  if (stream.encoding == FileEncoding::Unknown) {
+    DetectEncoding(stream);
+  }
+}
 
 char16_t* ReadLine(FILE& stream, char16_t* buf, std::size_t room) {
   std::size_t produced = DecodeUnits(stream, buf, room, true);

@@ -29,6 +29,7 @@ struct FILE {
 };
 
 // Reading half (stream_read.cpp).
+void PrepareReading(FILE& stream);  // learns the encoding from the start, once
 char16_t* ReadLine(FILE& stream, char16_t* buf, std::size_t room);
 std::size_t ReadRawUnits(FILE& stream, char16_t* buf, std::size_t count);
 
