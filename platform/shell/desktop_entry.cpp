@@ -67,7 +67,8 @@ void ExpandWord(const std::string& word, const ExecContext& context,
     }
   } else if (word == "%k" && context.desktopFile.empty()) {
     // nothing: the entry was not read from a file
-  } else if (word.size() == 2 && word[0] == '%' && word[1] != '%' && word[1] != 'c') {
+  } else if (word.size() == 2 && word[0] == '%' && word[1] != '%' && word[1] != 'c' &&
+             word[1] != 'k') {
     // a deprecated or unknown code alone is dropped with its word
   } else {
     argv->push_back(ExpandInsideWord(word, context));
