@@ -33,14 +33,14 @@ void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
 }
 
 // The matched file if it covers Japanese kana, so a Latin-only fallback is never taken.
-std::string MatchFamily(const char* family) {
+std::string MatchFamily(FcConfig* config, const char* family) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   std::string path;
   FcChar8* file = nullptr;
   FcCharSet* charset = nullptr;
@@ -87,17 +87,22 @@ std::string ResolveFontFile(const std::string& cacheFile,
 }
 
 std::string FindGothicFontFile() {
-  if (!FcInit()) {
+  // A private configuration, released after the lookup: fontconfig's process-wide one would
+  // stay allocated for the program's life although it is needed once.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) {
     return {};
   }
+  std::string path;
   // The proportional IPA Gothic first: the device's UI face is proportional too.
   for (const char* family : {"IPAPGothic", "IPAGothic", "sans-serif"}) {
-    std::string path = MatchFamily(family);
+    path = MatchFamily(config, family);
     if (!path.empty()) {
-      return path;
+      break;
     }
   }
-  return {};
+  FcConfigDestroy(config);
+  return path;
 }
 
 const std::string& FontFilePath() {

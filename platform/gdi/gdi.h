@@ -219,7 +219,9 @@ std::shared_ptr<const Surface> BitmapSurface(HBITMAP bitmap);
 // Saves the surface as an 8-bit RGB PNG file; false when the file cannot be written.
 bool WritePng(const Surface& surface, const std::string& path);
 
-// Objects alive now, so a test can check that a paint released all it created.
+// Objects alive now, so a test can check that a paint released all it created. Stock objects
+// (GetStockObject, GetSysColorBrush, a memory DC's default bitmap) are shared and not counted.
+// platform/gdi/testing.h has helpers for tests that read pixels back.
 struct LiveObjects {
   int deviceContexts = 0;
   int bitmaps = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/base/layer_state.h"
 #include "platform/gdi/font_file.h"
+#include "platform/gdi/font_renderer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/testing.h"
@@ -117,7 +118,11 @@ TEST_F(FontCache, AStaleCacheIsRepairedAndNoFontGivesAnEmptyPath) {
 TEST(FontLookup, FontconfigFindsAJapaneseGothicFace) {
   std::string path = FindGothicFontFile();
   ASSERT_FALSE(path.empty());
-  EXPECT_NE(path.find("ipag"), std::string::npos) << path;
+  FontRenderer renderer(path);
+  ASSERT_TRUE(renderer.HasFace()) << path;
+  const Glyph& kana = renderer.GlyphFor(12, U'あ');
+  EXPECT_GT(kana.advance, 0);
+  EXPECT_GT(kana.width * kana.rows, 0) << path;
 }
 
 // The pixels that differ from the background, as a bounding box (empty when none).
