@@ -231,6 +231,9 @@ struct LiveObjects {
   int imageLists = 0;
 };
 LiveObjects CountLiveObjects();
+// Objects made since the layer's state began (stock objects aside), so a test can tell how many
+// one paint created.
+LiveObjects CountCreatedObjects();
 
 // The Japanese Gothic face used for all text, resolved through fontconfig once and then
 // remembered in a cache file.

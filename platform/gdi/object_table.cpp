@@ -13,10 +13,38 @@ GdiState& State() {
   return Layer().Of<GdiState>(Service::Gdi);
 }
 
+namespace {
+
+void Tally(LiveObjects& counts, const GdiObject& object) {
+  std::visit(
+      [&counts](const auto& o) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, DcObject>) {
+          ++counts.deviceContexts;
+        } else if constexpr (std::is_same_v<T, BitmapObject>) {
+          ++counts.bitmaps;
+        } else if constexpr (std::is_same_v<T, BrushObject>) {
+          ++counts.brushes;
+        } else if constexpr (std::is_same_v<T, FontObject>) {
+          ++counts.fonts;
+        } else if constexpr (std::is_same_v<T, IconObject>) {
+          ++counts.icons;
+        } else {
+          ++counts.imageLists;
+        }
+      },
+      object);
+}
+
+}  // namespace
+
 HandleValue GdiState::Insert(GdiObject object, bool stock) {
   // Multiples of 16 keep the values clear of the small integers that FillRect reads as
   // system colour brushes (COLOR_x + 1).
   HandleValue handle = static_cast<HandleValue>(nextSerial_++) << 4;
+  if (!stock) {
+    Tally(created_, object);
+  }
   entries_.emplace(handle, Entry{std::move(object), stock});
   return handle;
 }
@@ -78,27 +106,9 @@ HandleValue GdiState::Stock(int key) {
 LiveObjects GdiState::Count() const {
   LiveObjects live;
   for (const auto& [handle, entry] : entries_) {
-    if (entry.stock) {
-      continue;
+    if (!entry.stock) {
+      Tally(live, entry.object);
     }
-    std::visit(
-        [&live](const auto& object) {
-          using T = std::decay_t<decltype(object)>;
-          if constexpr (std::is_same_v<T, DcObject>) {
-            ++live.deviceContexts;
-          } else if constexpr (std::is_same_v<T, BitmapObject>) {
-            ++live.bitmaps;
-          } else if constexpr (std::is_same_v<T, BrushObject>) {
-            ++live.brushes;
-          } else if constexpr (std::is_same_v<T, FontObject>) {
-            ++live.fonts;
-          } else if constexpr (std::is_same_v<T, IconObject>) {
-            ++live.icons;
-          } else {
-            ++live.imageLists;
-          }
-        },
-        entry.object);
   }
   return live;
 }
@@ -112,6 +122,10 @@ FontRenderer& GdiState::Fonts() {
 
 LiveObjects CountLiveObjects() {
   return State().Count();
+}
+
+LiveObjects CountCreatedObjects() {
+  return State().Created();
 }
 
 }  // namespace tapcel::gdi

@@ -92,6 +92,7 @@ class GdiState : public ServiceState {
   HandleValue Stock(int key);
 
   LiveObjects Count() const;
+  LiveObjects Created() const { return created_; }
   FontRenderer& Fonts();
 
   // The font file, resolved on first use (see font_file.h); empty when there is none.
@@ -109,6 +110,7 @@ class GdiState : public ServiceState {
   // Serials are never reused, so an old handle can never name a newer object.
   std::uint64_t nextSerial_ = 0x1000;
   std::map<int, HandleValue> stock_;
+  LiveObjects created_;  // every object made since the state began, stock ones aside
   std::unique_ptr<FontRenderer> fonts_;
 };
 
