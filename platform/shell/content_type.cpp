@@ -84,10 +84,13 @@ std::vector<std::string> IconNamesForContentType(const std::string& contentType)
     g_object_unref(icon);
   }
   AppendUnique(&names, TakeString(g_content_type_get_generic_icon_name(contentType.c_str())));
+  return names;
+}
+
+std::string GenericIconOfKind(const std::string& contentType) {
   const bool text =
       contentType.rfind("text/", 0) == 0 || g_content_type_is_a(contentType.c_str(), "text/plain");
-  AppendUnique(&names, text ? "text-x-generic" : "application-x-generic");
-  return names;
+  return text ? "text-x-generic" : "application-x-generic";
 }
 
 std::optional<DefaultApp> DefaultAppForType(const std::string& contentType) {

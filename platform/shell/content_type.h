@@ -12,9 +12,10 @@ namespace tapcel::shell {
 // the name and, when the name leaves doubt, from the first bytes of the file.
 std::string ContentTypeOf(const std::string& path, bool isDirectory);
 
-// The icon names of the type, most specific first, ending with the generic icon of its kind
-// (text-x-generic, application-x-generic, ...).
+// The icon names of the type as the MIME database gives them, most specific first.
 std::vector<std::string> IconNamesForContentType(const std::string& contentType);
+// The generic icon of the type's kind: text-x-generic for text, else application-x-generic.
+std::string GenericIconOfKind(const std::string& contentType);
 
 // The application the desktop opens a content type or a URL scheme with (mimeapps.list in the
 // XDG folders decides). Its desktop file when it has one, otherwise its command line.

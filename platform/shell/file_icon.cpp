@@ -55,7 +55,7 @@ void AddIconValue(const std::string& value, const char* fallback, IconChoice* ch
     }
     choice->names.push_back(name);
   }
-  choice->names.push_back(fallback);
+  choice->fallbacks.push_back(fallback);
 }
 
 std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
@@ -103,18 +103,19 @@ std::shared_ptr<const ArgbImage> ImageFor(const std::string& path, int size) {
       return image;
     }
   }
-  // Each name on its own first, so that a name whose file does not decode falls through to
-  // the next rather than losing the icon.
-  const std::string file = Finder().Find(choice.names, size);
-  if (!file.empty()) {
-    if (auto image = Image(file, size)) {
+  for (const auto* names : {&choice.names, &choice.fallbacks}) {
+    const std::string file = names->empty() ? "" : Finder().Find(*names, size);
+    if (auto image = file.empty() ? nullptr : Image(file, size)) {
       return image;
     }
   }
-  for (const std::string& name : choice.names) {
-    const std::string single = Finder().Find({name}, size);
-    if (auto image = single.empty() ? nullptr : Image(single, size)) {
-      return image;
+  // A file the theme lists but that does not decode: each name on its own, generic ones last.
+  for (const auto* names : {&choice.names, &choice.fallbacks}) {
+    for (const std::string& name : *names) {
+      const std::string single = Finder().Find({name}, size);
+      if (auto image = single.empty() ? nullptr : Image(single, size)) {
+        return image;
+      }
     }
   }
   return DrawnGenericIcon(size);
@@ -131,13 +132,16 @@ IconChoice ChooseIcon(const std::string& path) {
   choice.exists = true;
   if (S_ISDIR(info.st_mode)) {
     choice.names = {"folder", "inode-directory"};
+    choice.fallbacks = {"folder"};
   } else if (S_ISREG(info.st_mode) && EndsWith(path, ".desktop")) {
     const std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
     AddIconValue(entry ? entry->icon : std::string(), "application-x-executable", &choice);
   } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
     AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
   } else {
-    choice.names = IconNamesForContentType(ContentTypeOf(path, false));
+    const std::string type = ContentTypeOf(path, false);
+    choice.names = IconNamesForContentType(type);
+    choice.fallbacks = {GenericIconOfKind(type)};
   }
   return choice;
 }
@@ -150,7 +154,8 @@ std::string IconFileFor(const std::string& path, int size) {
   if (!choice.file.empty() && access(choice.file.c_str(), R_OK) == 0) {
     return choice.file;
   }
-  return Finder().Find(choice.names, size);
+  const std::string file = Finder().Find(choice.names, size);
+  return !file.empty() || choice.fallbacks.empty() ? file : Finder().Find(choice.fallbacks, size);
 }
 
 }  // namespace tapcel::shell

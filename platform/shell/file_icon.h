@@ -10,7 +10,8 @@ namespace tapcel::shell {
 struct IconChoice {
   bool exists = false;             // false: the path names no file, and there is no icon
   std::string file;                // an image file named directly (a desktop entry's Icon=/path)
-  std::vector<std::string> names;  // theme icon names, most wanted first, generic ones last
+  std::vector<std::string> names;  // theme icon names, most wanted first
+  std::vector<std::string> fallbacks;  // the generic icon of the kind, when no theme has names
 };
 
 // Folder: the folder icon. Desktop entry: its Icon=. Executable: the icon of the installed

@@ -1,0 +1,182 @@
+// Which icon a file gets, from a private theme and private applications, and the icons
+// SHGetFileInfo hands out; one check against the installed Adwaita and hicolor themes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/base/layer_state.h"
+#include "platform/gdi/gdi.h"
+#include "platform/shell/file_icon.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/tests/shell_fixture.h"
+#include "platform/shell/utf.h"
+#include "platform/user/window.h"
+
+namespace {
+
+using tapcel::shell::testing::ShellFixture;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr std::uint32_t kGrey = 0xFF808080, kWhite = 0xFFF0F0F0, kYellow = 0xFFFFD000;
+constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+
+class Desktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    ShellFixture& f = ShellFixture::Get();
+    f.WriteFile("data/icons/TapcelTest/index.theme",
+                "[Icon Theme]\nName=Tapcel Test\nInherits=hicolor\n"
+                "Directories=32x32/apps,48x48/apps,64x64/apps,64x64/mimetypes,64x64/places\n"
+                "[32x32/apps]\nSize=32\nType=Fixed\n[48x48/apps]\nSize=48\nType=Fixed\n"
+                "[64x64/apps]\nSize=64\nType=Fixed\n[64x64/mimetypes]\nSize=64\nType=Fixed\n"
+                "[64x64/places]\nSize=64\nType=Fixed\n");
+    f.WritePng("data/icons/TapcelTest/32x32/apps/tapcel-editor.png", 32, kRed);
+    f.WritePng("data/icons/TapcelTest/64x64/apps/tapcel-editor.png", 64, kGreen);
+    f.WritePng("data/icons/TapcelTest/48x48/apps/tapcel-tool.png", 48, kBlue);
+    f.WritePng("data/icons/TapcelTest/64x64/mimetypes/application-x-executable.png", 64, kGrey);
+    f.WritePng("data/icons/TapcelTest/64x64/mimetypes/text-x-generic.png", 64, kWhite);
+    f.WritePng("data/icons/TapcelTest/64x64/places/folder.png", 64, kYellow);
+    // Our own hicolor, before the system's: the inherited last resort of every theme.
+    f.WriteFile("sys/icons/hicolor/index.theme",
+                "[Icon Theme]\nName=Hicolor\nDirectories=64x64/apps\n"
+                "[64x64/apps]\nSize=64\nType=Threshold\n");
+    f.WritePng("sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png", 64, kMagenta);
+    f.WriteFile("pics/absolute.xpm",
+                "/* XPM */\nstatic char* a[] = {\"2 2 1 1\", \". c #00FFFF\", \"..\", \"..\"};\n");
+
+    f.WriteFile("files/editor.desktop",
+                "[Desktop Entry]\nType=Application\nName=Editor\n"
+                "Icon=tapcel-editor\nExec=tapcel-editor %F\n");
+    f.WriteFile("files/absolute.desktop", "[Desktop Entry]\nType=Application\nName=Abs\nIcon=" +
+                                              f.Path("pics/absolute.xpm") + "\nExec=abs\n");
+    f.WriteFile("files/inherited.desktop",
+                "[Desktop Entry]\nType=Application\nIcon=tapcel-from-hicolor\nExec=x\n");
+    f.WriteFile("files/no-such-icon.desktop",
+                "[Desktop Entry]\nType=Application\nIcon=tapcel-nowhere\nExec=x\n");
+    f.WriteFile("files/broken.desktop", "\x89PNG not a desktop entry");
+    f.WriteFile("bin/tapcel-tool", "#!/bin/sh\nexit 0\n", true);
+    f.WriteFile("data/applications/tapcel-tool.desktop",
+                "[Desktop Entry]\nType=Application\nName=Tool\nIcon=tapcel-tool\n"
+                "Exec=tapcel-tool %F\n");
+    f.WriteFile("opt/pathed-tool", "#!/bin/sh\n", true);
+    f.WriteFile("sys/applications/vendor/pathed.desktop",
+                "[Desktop Entry]\nType=Application\nIcon=tapcel-editor\nExec=\"" +
+                    f.Path("opt/pathed-tool") + "\" --go\n");
+    f.WriteFile("files/unknown-tool", "#!/bin/sh\n", true);
+    f.WriteFile("files/notes.txt", "some words\n");
+    f.WriteFile("files/folder/inside.txt", "x");
+  }
+  void TearDown() override { ShellFixture::Get().Remove(); }
+};
+testing::Environment* const kDesktop = testing::AddGlobalTestEnvironment(new Desktop);
+
+class FileIcons : public testing::Test {
+ protected:
+  void SetUp() override {
+    tapcel::Layer().Reset();
+    tapcel::user::SetLargeIconSize(64);
+  }
+  void TearDown() override { tapcel::Layer().Reset(); }
+  std::string Path(const std::string& relative) { return ShellFixture::Get().Path(relative); }
+};
+
+TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
+  const std::string theme = "data/icons/TapcelTest/";
+  const std::pair<const char*, std::string> cases[] = {
+      {"files/editor.desktop", theme + "64x64/apps/tapcel-editor.png"},
+      {"files/absolute.desktop", "pics/absolute.xpm"},
+      {"files/inherited.desktop", "sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"},
+      {"files/no-such-icon.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
+      {"files/broken.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
+      {"bin/tapcel-tool", theme + "48x48/apps/tapcel-tool.png"},  // closest to 64
+      {"opt/pathed-tool", theme + "64x64/apps/tapcel-editor.png"},
+      {"files/unknown-tool", theme + "64x64/mimetypes/application-x-executable.png"},
+      {"files/notes.txt", theme + "64x64/mimetypes/text-x-generic.png"},
+      {"files/folder", theme + "64x64/places/folder.png"},
+      {"files/missing.txt", ""},
+      {"", ""},
+  };
+  for (const auto& [file, icon] : cases) {
+    const std::string want = icon.empty() ? "" : Path(icon);
+    EXPECT_EQ(tapcel::shell::IconFileFor(file[0] ? Path(file) : "", 64), want) << file;
+  }
+  EXPECT_EQ(tapcel::shell::IconFileFor(Path("files/editor.desktop"), 32),
+            Path(theme + "32x32/apps/tapcel-editor.png"));
+}
+
+COLORREF CentrePixel(HICON icon) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  DrawIcon(dc, 0, 0, icon);
+  int width = 0, height = 0;
+  tapcel::gdi::GetIconSize(icon, &width, &height);
+  const COLORREF pixel = GetPixel(dc, width / 2, height / 2);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return pixel;
+}
+
+TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
+  struct Case {
+    const char* file;
+    int iconSize;
+    COLORREF centre;
+  } const cases[] = {
+      {"files/editor.desktop", 64, RGB(0, 255, 0)},
+      {"bin/tapcel-tool", 64, RGB(0, 0, 255)},           // 48 scaled up
+      {"files/absolute.desktop", 64, RGB(0, 255, 255)},  // 2 x 2 XPM scaled up
+      {"files/folder", 64, RGB(255, 208, 0)},
+      {"files/editor.desktop", 32, RGB(255, 0, 0)},  // the low-resolution setting
+  };
+  for (const Case& c : cases) {
+    tapcel::Layer().Reset();
+    tapcel::user::SetLargeIconSize(c.iconSize);
+    SHFILEINFO info{};
+    ASSERT_EQ(SHGetFileInfo(tapcel::shell::ToUtf16(Path(c.file)).c_str(), 0, &info, sizeof info,
+                            SHGFI_ICON),
+              1u)
+        << c.file;
+    int width = 0, height = 0;
+    ASSERT_TRUE(tapcel::gdi::GetIconSize(info.hIcon, &width, &height));
+    EXPECT_EQ(width, c.iconSize) << c.file;
+    EXPECT_EQ(height, c.iconSize) << c.file;
+    EXPECT_EQ(CentrePixel(info.hIcon), c.centre) << c.file;
+    EXPECT_TRUE(DestroyIcon(info.hIcon));
+  }
+  EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
+}
+
+TEST_F(FileIcons, AMissingFileGivesNoIcon) {
+  SHFILEINFO info{};
+  info.hIcon = reinterpret_cast<HICON>(1);
+  const std::string missing = Path("files/gone.exe");
+  EXPECT_EQ(
+      SHGetFileInfo(tapcel::shell::ToUtf16(missing).c_str(), 0, &info, sizeof info, SHGFI_ICON),
+      0u);
+  EXPECT_EQ(info.hIcon, nullptr);
+  EXPECT_EQ(SHGetFileInfo(u"", 0, &info, sizeof info, SHGFI_ICON), 0u);
+  EXPECT_EQ(SHGetFileInfo(u"/", 0, nullptr, sizeof info, SHGFI_ICON), 0u);
+  EXPECT_EQ(SHGetFileInfo(u"/", 0, &info, 4, SHGFI_ICON), 0u) << "a record too small";
+}
+
+TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
+  struct stat info {};
+  if (stat("/usr/share/icons/Adwaita/index.theme", &info) != 0) {
+    GTEST_SKIP() << "Adwaita is not installed";
+  }
+  ShellFixture::Get().SetTheme("Adwaita");
+  tapcel::Layer().Reset();
+  const std::string text = tapcel::shell::IconFileFor(Path("files/notes.txt"), 64);
+  const std::string folder = tapcel::shell::IconFileFor(Path("files/folder"), 64);
+  ShellFixture::Get().SetTheme("TapcelTest");
+  EXPECT_EQ(text.rfind("/usr/share/icons/Adwaita/", 0), 0u) << text;
+  EXPECT_NE(text.find("text-x-generic."), std::string::npos) << text;
+  EXPECT_EQ(folder.rfind("/usr/share/icons/Adwaita/", 0), 0u) << folder;
+  EXPECT_NE(folder.find("/folder."), std::string::npos) << folder;
+  // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
+  EXPECT_NE(tapcel::shell::IconFileFor(Path("files/inherited.desktop"), 64).find("hicolor"),
+            std::string::npos);
+}
+
+}  // namespace
