@@ -22,7 +22,8 @@ constexpr LineKey kLineKeys[] = {
 
 ClassifiedLine ClassifyLine(const char16_t* line) {
   for (const LineKey& key : kLineKeys) {
-    if (crt::wcsncmp(line, key.text.data(), key.text.size()) == 0) {
+    // The first unit alone rules out most keys; the full comparison decides.
+    if (line[0] == key.text[0] && crt::wcsncmp(line, key.text.data(), key.text.size()) == 0) {
       const char16_t* value = key.kind == LineKind::Header ? nullptr : line + key.text.size();
       return {key.kind, value};
     }

@@ -23,11 +23,41 @@ void KeepUnreadRest(crt::FILE* file, long lineStart, ReadStop& stop) {
   }
 }
 
+// Gathers entries in fixed chunks and hands them over in one vector of the exact size: a
+// growing vector of large records would copy and touch about twice the memory.
+class EntryCollector {
+ public:
+  static constexpr std::size_t kChunk = 64;
+
+  ProgramEntry& Add() {
+    if (chunks_.empty() || chunks_.back().size() == kChunk) {
+      chunks_.emplace_back().reserve(kChunk);
+    }
+    ++count_;
+    return chunks_.back().emplace_back();
+  }
+  ProgramEntry* Last() { return count_ ? &chunks_.back().back() : nullptr; }
+  std::size_t size() const { return count_; }
+
+  std::vector<ProgramEntry> Take() {
+    std::vector<ProgramEntry> entries;
+    entries.reserve(count_);
+    for (const std::vector<ProgramEntry>& chunk : chunks_) {
+      entries.insert(entries.end(), chunk.begin(), chunk.end());
+    }
+    return entries;
+  }
+
+ private:
+  std::vector<std::vector<ProgramEntry>> chunks_;
+  std::size_t count_ = 0;
+};
+
 bool LimitReached(int limit, std::size_t made) {
   return limit >= 0 && made >= static_cast<std::size_t>(limit);  // any negative limit is none
 }
 
-void ReadLines(crt::FILE* file, int limit, ReadStop* stop, std::vector<ProgramEntry>& entries) {
+void ReadLines(crt::FILE* file, int limit, ReadStop* stop, EntryCollector& entries) {
   char16_t line[kLineBound];
   for (;;) {
     long lineStart = crt::ftell(file);
@@ -42,9 +72,9 @@ void ReadLines(crt::FILE* file, int limit, ReadStop* stop, std::vector<ProgramEn
         }
         return;
       }
-      entries.emplace_back();
-    } else if (classified.kind != LineKind::Other && !entries.empty()) {
-      TakeValue(FieldOf(entries.back(), classified.kind), classified.value);
+      entries.Add();
+    } else if (classified.kind != LineKind::Other && entries.size() > 0) {
+      TakeValue(FieldOf(*entries.Last(), classified.kind), classified.value);
     }
   }
 }
@@ -55,18 +85,23 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   if (stop) {
     *stop = ReadStop{};
   }
-  std::vector<ProgramEntry> entries;
   crt::FILE* file = crt::_wfopen(path, u"r");
   if (!file) {
-    return entries;
+    return {};
   }
-  // Left open by the platform: memory running out ends the reading with the entries made.
+  // Left open by the platform: memory running out ends the reading with the entries made (or
+  // none, when not even the result fits).
+  EntryCollector collected;
   try {
-    ReadLines(file, limit, stop, entries);
+    ReadLines(file, limit, stop, collected);
   } catch (const std::bad_alloc&) {
   }
   crt::fclose(file);
-  return entries;
+  try {
+    return collected.Take();
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 std::vector<ProgramEntry> ReadProgramList(int limit, ReadStop* stop) {

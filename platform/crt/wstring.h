@@ -6,12 +6,12 @@
 
 namespace tapcel::crt {
 
-std::size_t wcslen(const char16_t* s);
+inline std::size_t wcslen(const char16_t* s);
 char16_t* wcscpy(char16_t* dst, const char16_t* src);
 char16_t* wcsncpy(char16_t* dst, const char16_t* src, std::size_t count);
 char16_t* wcscat(char16_t* dst, const char16_t* src);
-int wcscmp(const char16_t* a, const char16_t* b);
-int wcsncmp(const char16_t* a, const char16_t* b, std::size_t count);
+inline int wcsncmp(const char16_t* a, const char16_t* b, std::size_t count);
+inline int wcscmp(const char16_t* a, const char16_t* b);
 char16_t* wcschr(const char16_t* s, char16_t c);
 char16_t* wcsrchr(const char16_t* s, char16_t c);
 
@@ -26,5 +26,36 @@ bool CopyTruncated(char16_t* dst, std::size_t size, const char16_t* src);
 
 // Same with a source of known length that need not be zero-terminated.
 bool CopyTruncated(char16_t* dst, std::size_t size, const char16_t* src, std::size_t length);
+
+// The ones every line of a read goes through are inline.
+inline std::size_t wcslen(const char16_t* s) {
+  if (!s) {
+    return 0;
+  }
+  const char16_t* p = s;
+  while (*p) {
+    ++p;
+  }
+  return static_cast<std::size_t>(p - s);
+}
+
+inline int wcsncmp(const char16_t* a, const char16_t* b, std::size_t count) {
+  static constexpr char16_t kEmpty[1] = {0};
+  a = a ? a : kEmpty;
+  b = b ? b : kEmpty;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (a[i] != b[i]) {
+      return a[i] < b[i] ? -1 : 1;
+    }
+    if (!a[i]) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+inline int wcscmp(const char16_t* a, const char16_t* b) {
+  return wcsncmp(a, b, static_cast<std::size_t>(-1));
+}
 
 }  // namespace tapcel::crt

@@ -75,32 +75,55 @@ std::size_t PutCharacter(FILE& stream, char32_t character, char16_t* out, std::s
   return 1;
 }
 
+// How many bytes from the start are ASCII, eight at a time where it can.
+std::size_t AsciiPrefixLength(const unsigned char* p, std::size_t count) {
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) {
+      break;
+    }
+  }
+  while (i < count && p[i] < 0x80) {
+    ++i;
+  }
+  return i;
+}
+
 std::size_t DecodeUtf8Units(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
   std::size_t produced = 0;
   while (produced < room) {
-    if (!Fill(stream, 1)) {
+    if (stream.position == stream.end && !Fill(stream, 1)) {
       stream.sawEof = true;
       break;
     }
     const unsigned char* p = stream.buffer.get() + stream.position;
-    std::size_t run = std::min(room - produced, stream.end - stream.position);
-    std::size_t i = 0;
-    for (; i < run && p[i] < 0x80; ++i) {
-      out[produced + i] = p[i];
-      if (toLineEnd && p[i] == kLineFeed) {
-        stream.position += i + 1;
-        return produced + i + 1;
+    std::size_t span = std::min(room - produced, stream.end - stream.position);
+    std::size_t ascii = AsciiPrefixLength(p, span);
+    bool endsLine = false;
+    if (toLineEnd) {  // a line feed is ASCII, so it lies within the prefix if anywhere
+      if (const void* lineFeed = std::memchr(p, kLineFeed, ascii)) {
+        ascii = static_cast<std::size_t>(static_cast<const unsigned char*>(lineFeed) - p) + 1;
+        endsLine = true;
       }
     }
-    produced += i;
-    stream.position += i;
-    if (i < run) {
-      Fill(stream, 4);
-      char32_t character;
-      const unsigned char* at = stream.buffer.get() + stream.position;
-      stream.position += DecodeUtf8(at, stream.buffer.get() + stream.end, &character);
-      produced += PutCharacter(stream, character, out + produced, room - produced);
+    std::copy(p, p + ascii, out + produced);
+    produced += ascii;
+    stream.position += ascii;
+    if (endsLine) {
+      break;
     }
+    if (ascii == span) {
+      continue;
+    }
+    if (stream.end - stream.position < 4) {
+      Fill(stream, 4);
+    }
+    char32_t character;
+    const unsigned char* at = stream.buffer.get() + stream.position;
+    stream.position += DecodeUtf8(at, stream.buffer.get() + stream.end, &character);
+    produced += PutCharacter(stream, character, out + produced, room - produced);
   }
   return produced;
 }

@@ -13,17 +13,6 @@ const char16_t* OrEmpty(const char16_t* s) {
 }
 }  // namespace
 
-std::size_t wcslen(const char16_t* s) {
-  if (!s) {
-    return 0;
-  }
-  const char16_t* p = s;
-  while (*p) {
-    ++p;
-  }
-  return static_cast<std::size_t>(p - s);
-}
-
 char16_t* wcscpy(char16_t* dst, const char16_t* src) {
   if (!dst) {
     return dst;
@@ -55,24 +44,6 @@ char16_t* wcscat(char16_t* dst, const char16_t* src) {
     wcscpy(dst + wcslen(dst), src);
   }
   return dst;
-}
-
-int wcscmp(const char16_t* a, const char16_t* b) {
-  return wcsncmp(a, b, static_cast<std::size_t>(-1));
-}
-
-int wcsncmp(const char16_t* a, const char16_t* b, std::size_t count) {
-  a = OrEmpty(a);
-  b = OrEmpty(b);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (a[i] != b[i]) {
-      return a[i] < b[i] ? -1 : 1;
-    }
-    if (!a[i]) {
-      return 0;
-    }
-  }
-  return 0;
 }
 
 char16_t* wcschr(const char16_t* s, char16_t c) {
