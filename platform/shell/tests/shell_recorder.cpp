@@ -52,10 +52,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string temporary = std::string(file) + ".part";
+  const std::string descriptors = OpenDescriptors();  // before the record file adds one
   {
     std::ofstream out(temporary);
     out << "pid=" << getpid() << "\nppid=" << getppid() << "\nsid=" << getsid(0)
-        << "\npgid=" << getpgid(0) << "\nfds=" << OpenDescriptors()
+        << "\npgid=" << getpgid(0) << "\nfds=" << descriptors
         << "\nstdin=" << LinkTarget("/proc/self/fd/0") << "\nsigblk=" << BlockedSignals()
         << "\ncwd=" << LinkTarget("/proc/self/cwd") << "\n";
     for (int i = 0; i < argc; ++i) {

@@ -1,0 +1,179 @@
+// ShellExecuteEx: programs started directly with exactly their arguments and detached, desktop
+// entries, documents through the default application of a private mimeapps.list, and failures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/base/layer_state.h"
+#include "platform/shell/execute_plan.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/tests/shell_fixture.h"
+#include "platform/shell/utf.h"
+
+namespace {
+
+using tapcel::shell::ToUtf16;
+using tapcel::shell::testing::ShellFixture;
+using tapcel::shell::testing::WaitForRecord;
+using Record = std::multimap<std::string, std::string>;
+
+class Desktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    ShellFixture& f = ShellFixture::Get();
+    f.WriteFile("data/applications/tapcel-recorder.desktop",
+                "[Desktop Entry]\nType=Application\nName=Recorder\nMimeType=text/plain;\n"
+                "Exec=" TAPCEL_SHELL_RECORDER " --opened %f\n");
+    // A second application for the same type: only mimeapps.list makes the recorder the default.
+    f.WriteFile("data/applications/tapcel-other.desktop",
+                "[Desktop Entry]\nType=Application\nName=Other\nMimeType=text/plain;\n"
+                "Exec=" TAPCEL_SHELL_RECORDER " --other %f\n");
+    f.WriteFile("config/mimeapps.list",
+                "[Default Applications]\ntext/plain=tapcel-recorder.desktop\n"
+                "inode/directory=tapcel-recorder.desktop\n");
+    f.WriteFile("files/launch.desktop",
+                "[Desktop Entry]\nType=Application\nName=Launch\nName[ja]=起動\nIcon=x\n"
+                "Exec=\"" TAPCEL_SHELL_RECORDER "\" --name %c %U --icon-args %i\n");
+    f.WriteFile("files/notes.txt", "hello\n");
+    f.WriteFile("files/blob.tapcelxyz", std::string("\0\1\2\3\xff\xfe\0\0", 8));
+    f.WriteFile("files/folder/a", "");
+  }
+  void TearDown() override { ShellFixture::Get().Remove(); }
+};
+testing::Environment* const kDesktop = testing::AddGlobalTestEnvironment(new Desktop);
+
+class Execute : public testing::Test {
+ protected:
+  void SetUp() override {
+    tapcel::Layer().Reset();
+    record_ = ShellFixture::Get().Path("record-" + std::to_string(count_++));
+    setenv("TAPCEL_RECORD_FILE", record_.c_str(), 1);
+  }
+  void TearDown() override { tapcel::Layer().Reset(); }
+
+  // Opens quietly (no message box); the record handle is closed unless keep is given.
+  BOOL Open(const std::string& file, const std::u16string& parameters, HANDLE* keep = nullptr) {
+    const std::u16string wideFile = ToUtf16(file);
+    SHELLEXECUTEINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = u"open";
+    info.lpFile = wideFile.c_str();
+    info.lpParameters = parameters.c_str();
+    info.nShow = SW_SHOW;
+    const BOOL ok = ShellExecuteEx(&info);
+    if (keep != nullptr) {
+      *keep = info.hProcess;
+    } else if (info.hProcess != nullptr) {
+      CloseHandle(info.hProcess);
+    }
+    return ok;
+  }
+
+  static std::vector<std::string> Args(const Record& record) {
+    std::vector<std::string> args;
+    for (auto [it, end] = record.equal_range("arg"); it != end; ++it) {
+      args.push_back(it->second);
+    }
+    return args;
+  }
+  static std::string Field(const Record& record, const std::string& key) {
+    const auto found = record.find(key);
+    return found == record.end() ? "" : found->second;
+  }
+
+  std::string record_;
+  static inline int count_ = 0;
+};
+
+TEST_F(Execute, AProgramGetsExactlyItsArgumentsAndRunsDetached) {
+  HANDLE process = nullptr;
+  ASSERT_TRUE(Open(TAPCEL_SHELL_RECORDER,
+                   u"plain \"two words\" 'it''s' $HOME `id` ; | & ~ * 日本語 \\\"q\\\" ''",
+                   &process));
+  const Record record = WaitForRecord(record_);
+  ASSERT_FALSE(record.empty()) << "the program did not run";
+  EXPECT_EQ(Args(record),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "plain", "two words", "its", "$HOME",
+                                      "`id`", ";", "|", "&", "~", "*", "日本語", "\"q\"", ""}));
+  const std::string pid = Field(record, "pid");
+  EXPECT_EQ(Field(record, "sid"), pid) << "a session of its own";
+  EXPECT_EQ(Field(record, "pgid"), pid);
+  EXPECT_NE(Field(record, "ppid"), std::to_string(getpid())) << "not the caller's child";
+  EXPECT_EQ(Field(record, "fds"), "0,1,2");
+  EXPECT_EQ(Field(record, "stdin"), "/dev/null");
+  EXPECT_EQ(Field(record, "sigblk"), "0000000000000000");
+  EXPECT_EQ(Field(record, "cwd"), std::filesystem::current_path().string());
+  EXPECT_EQ(std::to_string(GetProcessId(process)), pid);
+  EXPECT_TRUE(CloseHandle(process));
+  EXPECT_FALSE(CloseHandle(process)) << "a handle closes once";
+  errno = 0;
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "no child left to reap";
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Execute, AnEmptyParameterStringGivesNoArguments) {
+  ASSERT_TRUE(Open(TAPCEL_SHELL_RECORDER, u""));
+  EXPECT_EQ(Args(WaitForRecord(record_)), std::vector<std::string>{TAPCEL_SHELL_RECORDER});
+}
+
+TEST_F(Execute, ADesktopEntryRunsItsExecLineWithTheParametersAsFiles) {
+  setenv("LANG", "ja_JP.UTF-8", 1);
+  ASSERT_TRUE(Open(ShellFixture::Get().Path("files/launch.desktop"), u"/a \"/b c\""));
+  EXPECT_EQ(Args(WaitForRecord(record_)),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--name", "起動", "/a", "/b c",
+                                      "--icon-args", "--icon", "x"}));
+}
+
+TEST_F(Execute, ADocumentOpensWithTheDefaultApplicationOfMimeappsList) {
+  const std::string notes = ShellFixture::Get().Path("files/notes.txt");
+  ASSERT_TRUE(Open(notes, u"ignored for documents"));
+  EXPECT_EQ(Args(WaitForRecord(record_)),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+}
+
+TEST_F(Execute, AFolderOpensWithTheDefaultFolderApplication) {
+  const std::string folder = ShellFixture::Get().Path("files/folder");
+  ASSERT_TRUE(Open(folder, u""));
+  EXPECT_EQ(Args(WaitForRecord(record_)),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", folder}));
+}
+
+TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
+  const std::string files = ShellFixture::Get().Path("files/");
+  const struct {
+    std::string file;
+    std::u16string parameters;
+    DWORD error;
+  } cases[] = {
+      {files + "missing", u"", ERROR_FILE_NOT_FOUND},
+      {files + "notes.txt/below", u"", ERROR_PATH_NOT_FOUND},
+      {"", u"", ERROR_FILE_NOT_FOUND},
+      {TAPCEL_SHELL_RECORDER, u"'unclosed", ERROR_INVALID_PARAMETER},
+      {TAPCEL_SHELL_RECORDER, u"trailing\\", ERROR_INVALID_PARAMETER},
+      {files + "blob.tapcelxyz", u"", ERROR_NO_ASSOCIATION},
+      {"tapcel-no-such-scheme:thing", u"", ERROR_NO_ASSOCIATION},
+  };
+  for (const auto& c : cases) {
+    HANDLE process = reinterpret_cast<HANDLE>(1);
+    EXPECT_FALSE(Open(c.file, c.parameters, &process)) << c.file;
+    EXPECT_EQ(GetLastError(), c.error) << c.file;
+    EXPECT_EQ(process, nullptr);
+  }
+  EXPECT_NE(access(record_.c_str(), F_OK), 0) << "a refused parameter string starts nothing";
+}
+
+TEST(ExecutePlan, TerminalEntriesRunInATerminalWhenOneIsFound) {
+  const auto argv = tapcel::shell::InTerminal({"vim", "/f"});
+  if (argv.size() == 2) {
+    GTEST_SKIP() << "no terminal installed";
+  }
+  ASSERT_EQ(argv.size(), 4u);
+  EXPECT_EQ(argv[1], "-e");
+  EXPECT_EQ(argv[2], "vim");
+}
+
+}  // namespace
