@@ -1,10 +1,15 @@
-# tapcel_test(NAME LABEL SOURCES... LIBS ...): a GoogleTest executable whose cases ctest sees
-# one by one. LABEL is the tier: logic, headless or x11.
+# tapcel_test(NAME LABEL SOURCES... LIBS ... [LOCK name]): a GoogleTest executable whose cases
+# ctest sees one by one. LABEL is the tier: logic, headless or x11. Cases of tests that share a
+# LOCK (a file, a display) never run at the same time.
 function(tapcel_test name label)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+  set(properties LABELS ${label})
+  if(T_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_LOCK})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tapcel_embed(TARGET SYMBOL FILE): compiles FILE's bytes into TARGET as
