@@ -1,0 +1,267 @@
+// The X11 backend on a real server, with and without a window manager: what only a server
+// shows (placement, pixels, focus, real key events, the input method, other processes).
+#include "platform/backend/x11/tests/x11_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/backend/x11/utf.h"
+
+namespace tapcel::backend::x11 {
+namespace {
+
+constexpr std::uint32_t kFill = 0x00C0FFEE & 0xFFFFFF;
+constexpr std::uint32_t kMark = 0x00FF3300;
+
+std::string Utf8Property(Display* display, Window window, const char* name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False,
+                     AnyPropertyType, &type, &format, &count, &after, &data);
+  std::string value = data ? std::string(reinterpret_cast<char*>(data), count) : "";
+  if (data) {
+    XFree(data);
+  }
+  return value;
+}
+
+TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
+  SurfaceId surface = OpenFocused(372, 196, 280, 375, kFill, u"Tapcel[es] 前のページ");
+  // A changed rectangle inside a finished surface: only it is sent again.
+  Surface pixels(280, 375, kFill);
+  for (int y = 10; y < 20; ++y) {
+    for (int x = 30; x < 50; ++x) {
+      pixels.At(x, y) = kMark;
+    }
+  }
+  backend_->Present(surface, pixels, {30, 10, 20, 10});
+  ForeignId window = backend_->ForeignIdOf(surface);
+
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(RootPosition(window, x, y));
+  EXPECT_EQ(x, 372);
+  EXPECT_EQ(y, 196);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(observer_, static_cast<Window>(window), &attributes);
+  EXPECT_EQ(attributes.width, 280);
+  EXPECT_EQ(attributes.height, 375);
+  EXPECT_TRUE(WaitForPixel(window, 0, 0, kFill));
+  EXPECT_TRUE(WaitForPixel(window, 279, 374, kFill));
+  EXPECT_TRUE(WaitForPixel(window, 30, 10, kMark));
+  EXPECT_TRUE(WaitForPixel(window, 49, 19, kMark));
+  EXPECT_TRUE(WaitForPixel(window, 50, 20, kFill));
+
+  auto w = static_cast<Window>(window);
+  EXPECT_EQ(Utf8Property(observer_, w, "_NET_WM_NAME"), "Tapcel[es] 前のページ");
+  EXPECT_EQ(Utf8Property(observer_, w, "WM_NAME"), "Tapcel[es] 前のページ");
+  EXPECT_EQ(Utf8Property(observer_, w, "WM_CLASS")
+                .substr(Utf8Property(observer_, w, "WM_CLASS").find('\0') + 1),
+            std::string("TapcelTest\0", 11));
+  std::u16string className = u"TapcelTest";
+  std::u16string title = u"Tapcel[es] 前のページ";
+  EXPECT_EQ(backend_->FindForeignWindow(&className, &title), window);
+
+  // Moving keeps the surface's own top-left where asked, frame or not.
+  backend_->MoveSurface(surface, 100, 132, 280, 375);
+  Drain(300);
+  ASSERT_TRUE(RootPosition(window, x, y));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 132);
+}
+
+TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
+  SurfaceId first = OpenFocused(100, 100, 200, 200, kFill);
+  SurfaceId second = OpenFocused(400, 100, 200, 200, kMark);
+  EXPECT_EQ(FocusWindow(), static_cast<Window>(backend_->ForeignIdOf(second)));
+  backend_->FocusSurface(first);
+  ASSERT_TRUE(WaitFor(InputKind::FocusIn, first));
+  for (const InputEvent& e : events_) {
+    EXPECT_NE(e.kind, InputKind::FocusOut) << "focus moved between our own windows";
+  }
+
+  // Hiding the focused window loses the focus.
+  backend_->ShowSurface(first, false);
+  EXPECT_TRUE(WaitFor(InputKind::FocusOut, first));
+  backend_->ShowSurface(first, true);
+  backend_->FocusSurface(first);
+  ASSERT_TRUE(WaitFor(InputKind::FocusIn, first));
+
+  // Another client's window taking the focus, the way a user or a window manager gives it (a
+  // window manager may already give it to the new window when it appears).
+  events_.clear();
+  Peer peer({"window", "OtherApp", "other"});
+  std::string id = peer.ReadLine();
+  ASSERT_FALSE(id.empty());
+  Run(std::string("xdotool ") + (withWindowManager() ? "windowactivate " : "windowfocus ") + id);
+  auto lostFocus = [&](const InputEvent& e) {
+    return e.kind == InputKind::FocusOut && e.surface == first;
+  };
+  EXPECT_TRUE(std::any_of(events_.begin(), events_.end(), lostFocus) || WaitFor(lostFocus));
+  EXPECT_EQ(FocusWindow(), static_cast<Window>(std::stoull(id)));
+}
+
+struct KeyCase {
+  const char* xdotoolKey;
+  int virtualKey;
+};
+
+TEST_P(X11BackendTest, RealKeyPressesAndReleasesGiveTheDeviceCodes) {
+  SurfaceId surface = OpenFocused(100, 100, 200, 200, kFill);
+  const KeyCase cases[] = {
+      {"1", 0x31},         {"9", 0x39},           {"0", 0x30},         {"a", 'A'},
+      {"t", 'T'},          {"Left", 0x25},        {"Up", 0x26},        {"Right", 0x27},
+      {"Down", 0x28},      {"Return", 0x0D},      {"Escape", 0x1B},    {"Tab", 0x09},
+      {"BackSpace", 0x08}, {"Delete", 0x2E},      {"Home", 0x24},      {"End", 0x23},
+      {"Prior", 0x21},     {"Next", 0x22},        {"space", 0x20},     {"F1", 0x70},
+      {"F2", 0x71},        {"F12", 0x7B},         {"KP_Enter", 0x0D},  {"KP_Multiply", 0x6A},
+      {"KP_Add", 0x6B},    {"KP_Subtract", 0x6D}, {"KP_Divide", 0x6F}, {"Hiragana_Katakana", 0x15},
+      {"Kana_Lock", 0x15},
+  };
+  std::string command = "xdotool key --delay 5";
+  for (const KeyCase& c : cases) {
+    command += std::string(" ") + c.xdotoolKey;
+  }
+  RunInBackground(command);
+  std::vector<std::pair<InputKind, int>> seen;
+  WaitFor(
+      [&](const InputEvent& e) {
+        if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp) {
+          EXPECT_EQ(e.surface, surface);
+          EXPECT_FALSE(e.repeat);
+          seen.emplace_back(e.kind, e.virtualKey);
+        }
+        return seen.size() == 2 * std::size(cases);
+      },
+      5000);
+  ASSERT_EQ(seen.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].xdotoolKey);
+    EXPECT_EQ(seen[2 * i], std::make_pair(InputKind::KeyDown, cases[i].virtualKey));
+    EXPECT_EQ(seen[2 * i + 1], std::make_pair(InputKind::KeyUp, cases[i].virtualKey));
+  }
+
+  // Modifiers: their own codes, and carried by the keys pressed with them.
+  events_.clear();
+  RunInBackground("xdotool key shift+b ctrl+c");
+  bool shiftB = false;
+  bool ctrlC = false;
+  WaitFor(
+      [&](const InputEvent& e) {
+        if (e.kind == InputKind::KeyDown && e.virtualKey == 'B') {
+          shiftB = e.modifiers == kShift;
+        }
+        if (e.kind == InputKind::KeyDown && e.virtualKey == 'C') {
+          ctrlC = e.modifiers == kControl;
+        }
+        return e.kind == InputKind::KeyUp && e.virtualKey == 0x11;
+      },
+      5000);
+  EXPECT_TRUE(shiftB);
+  EXPECT_TRUE(ctrlC);
+  bool shiftSeen = false;
+  for (const InputEvent& e : events_) {
+    shiftSeen = shiftSeen || (e.kind == InputKind::KeyDown && e.virtualKey == 0x10);
+    EXPECT_NE(e.kind, InputKind::Char) << "text input is off: no characters";
+  }
+  EXPECT_TRUE(shiftSeen);
+}
+
+TEST_P(X11BackendTest, AHeldKeyRepeatsItsPressAndIsReleasedOnce) {
+  SurfaceId surface = OpenFocused(100, 100, 200, 200, kFill);
+  RunInBackground("xdotool keydown 5 sleep 1 keyup 5");
+  int presses = 0;
+  int repeats = 0;
+  int releases = 0;
+  WaitFor([&](const InputEvent& e) {
+    if (e.surface == surface && e.virtualKey == 0x35) {
+      presses += e.kind == InputKind::KeyDown;
+      repeats += e.kind == InputKind::KeyDown && e.repeat;
+      releases += e.kind == InputKind::KeyUp;
+    }
+    return releases > 0;
+  });
+  EXPECT_EQ(releases, 1);
+  EXPECT_GT(repeats, 0);
+  EXPECT_EQ(presses, repeats + 1) << "only the first press is not a repeat";
+}
+
+TEST_P(X11BackendTest, TypedJapaneseTextArrivesOnlyWithTextInputOn) {
+  SurfaceId surface = OpenFocused(100, 100, 200, 200, kFill);
+  backend_->SetTextInput(surface, true);
+  RunInBackground("xdotool type --delay 20 'テスト a'");
+  std::u16string typed;
+  WaitFor(
+      [&](const InputEvent& e) {
+        if (e.kind == InputKind::Char) {
+          typed += e.character;
+        }
+        return typed.size() >= 5;
+      },
+      5000);
+  EXPECT_EQ(typed, u"テスト a");
+
+  backend_->SetTextInput(surface, false);
+  events_.clear();
+  RunInBackground("xdotool type --delay 20 'xy'");
+  WaitFor([](const InputEvent& e) { return e.kind == InputKind::KeyUp && e.virtualKey == 'Y'; });
+  for (const InputEvent& e : events_) {
+    EXPECT_NE(e.kind, InputKind::Char);
+  }
+}
+
+TEST_P(X11BackendTest, FindsRaisesAndFocusesAnotherProcesssWindow) {
+  SurfaceId own = OpenFocused(100, 100, 200, 200, kFill);
+  Peer peer({"window", "TapcelPeer", "ピアの窓", "hidden"});
+  std::string id = peer.ReadLine();
+  ASSERT_FALSE(id.empty());
+  const ForeignId window = std::stoull(id);
+
+  const std::u16string peerClass = u"TapcelPeer";
+  const std::u16string peerTitle = u"ピアの窓";
+  const std::u16string otherTitle = u"ピア";
+  EXPECT_EQ(backend_->FindForeignWindow(&peerClass, &peerTitle), window);
+  EXPECT_EQ(backend_->FindForeignWindow(nullptr, &peerTitle), window);
+  EXPECT_EQ(backend_->FindForeignWindow(&peerClass, nullptr), window);
+  EXPECT_EQ(backend_->FindForeignWindow(&peerClass, &otherTitle), 0u);
+  EXPECT_FALSE(backend_->RaiseForeignWindow(0));
+
+  // Withdrawn until now: raising maps it and gives it the focus.
+  EXPECT_TRUE(backend_->RaiseForeignWindow(window));
+  EXPECT_TRUE(WaitFor(InputKind::FocusOut, own));
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(observer_, static_cast<Window>(window), &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(FocusWindow(), static_cast<Window>(window));
+}
+
+TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
+  const std::string key = "/tmp/x11-test/" + std::to_string(getpid()) + "/Tapcel_es";
+  EXPECT_TRUE(backend_->ClaimInstance(key));
+  EXPECT_TRUE(backend_->ClaimInstance(key)) << "the holder asking again";
+  {
+    Peer second({"claim", key});
+    EXPECT_EQ(second.ReadLine(), "0");
+    Peer otherKey({"claim", key + "-other"});
+    EXPECT_EQ(otherKey.ReadLine(), "1");
+  }
+  // The claim ends with the process's connection.
+  backend_.reset();
+  Peer after({"claim", key});
+  EXPECT_EQ(after.ReadLine(), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, X11BackendTest,
+                         testing::Values("TAPCEL_DISPLAY_BARE", "TAPCEL_DISPLAY_WM"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "TAPCEL_DISPLAY_WM"
+                                      ? "WithWindowManager"
+                                      : "Bare";
+                         });
+
+}  // namespace
+}  // namespace tapcel::backend::x11
