@@ -1,0 +1,254 @@
+// Update regions, WM_PAINT, window device contexts and presenting. A window's update region is
+// kept as its bounding rectangle. Children are drawn into their top-level window's surface;
+// changed rectangles are presented when the queue runs dry (or at ReleaseDC and UpdateWindow).
+#include <algorithm>
+
+#include "platform/user/user_state.h"
+
+using namespace tapcel::user;
+
+namespace {
+
+RECT ClientRect(Window* w) {
+  return RECT{0, 0, w->width, w->height};
+}
+
+void AddUpdate(Window* w, const RECT& r, bool erase) {
+  RECT clipped;
+  RECT client = ClientRect(w);
+  if (!IntersectRect(&clipped, &r, &client)) {
+    return;
+  }
+  if (w->hasUpdate) {
+    UnionRect(&w->update, &w->update, &clipped);
+  } else {
+    w->update = clipped;
+    w->hasUpdate = true;
+  }
+  w->erase = w->erase || erase;
+}
+
+// A parent's painting covers its children, so they are invalidated with it.
+void InvalidateTree(Window* w, const RECT& r, bool erase) {
+  AddUpdate(w, r, erase);
+  for (HWND child : w->children) {
+    Window* c = Lookup(child);
+    if (c != nullptr && c->Visible()) {
+      RECT inChild = r;
+      OffsetRect(&inChild, -c->x, -c->y);
+      InvalidateTree(c, inChild, erase);
+    }
+  }
+}
+
+HDC SurfaceDC(Window* w, const RECT& clientClip) {
+  Window* root = SurfaceRootOf(w);
+  if (root == nullptr || !root->surface) {
+    return nullptr;
+  }
+  POINT origin = OriginInRoot(w);
+  RECT clip = clientClip;
+  OffsetRect(&clip, origin.x, origin.y);
+  RECT visible = ClipInRoot(w);
+  if (!IntersectRect(&clip, &clip, &visible)) {
+    clip = RECT{origin.x, origin.y, origin.x, origin.y};
+  }
+  MarkDirty(root, clip);
+  return tapcel::gdi::CreateSurfaceDC(root->surface, origin, clip);
+}
+
+}  // namespace
+
+namespace tapcel::user {
+
+void MarkDirty(Window* root, const RECT& r) {
+  if (IsRectEmpty(&r)) {
+    return;
+  }
+  if (root->hasDirty) {
+    UnionRect(&root->dirty, &root->dirty, &r);
+  } else {
+    root->dirty = r;
+    root->hasDirty = true;
+  }
+}
+
+void FlushPresents() {
+  for (auto& [key, w] : State().windows) {
+    if (!w->hasDirty || w->surfaceId == 0 || !w->surface) {
+      continue;
+    }
+    w->hasDirty = false;
+    RECT r = w->dirty;
+    Backend().Present(w->surfaceId, *w->surface,
+                      tapcel::backend::Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+  }
+}
+
+HWND NextWindowToPaint() {
+  const auto& z = State().zOrder;
+  for (auto it = z.rbegin(); it != z.rend(); ++it) {
+    for (HWND hwnd : PreOrder(*it)) {
+      Window* w = Lookup(hwnd);
+      if (w != nullptr && w->hasUpdate && ShownOnScreen(w)) {
+        return hwnd;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void InvalidateWhole(HWND hwnd, bool erase) {
+  if (Window* w = Lookup(hwnd)) {
+    InvalidateTree(w, ClientRect(w), erase);
+    State().invalidations++;
+  }
+}
+
+void ResizeSurface(Window* top) {
+  int width = top->width;
+  int height = top->height + top->footerHeight;
+  if (!top->surface || top->surface->width != width || top->surface->height != height) {
+    auto resized = std::make_shared<tapcel::Surface>(width, height, 0x00FFFFFF);
+    if (top->surface) {
+      for (int y = 0; y < std::min(height, top->surface->height); ++y) {
+        for (int x = 0; x < std::min(width, top->surface->width); ++x) {
+          resized->At(x, y) = top->surface->At(x, y);
+        }
+      }
+    }
+    top->surface = resized;
+    MarkDirty(top, RECT{0, 0, width, height});
+  }
+  if (top->surfaceId != 0) {
+    Backend().MoveSurface(top->surfaceId, top->x, top->y, width, height);
+  }
+  if (Window* footer = Lookup(top->footer)) {
+    footer->width = top->width;
+    footer->height = top->footerHeight;
+    InvalidateWhole(footer->handle, true);
+  }
+}
+
+}  // namespace tapcel::user
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return FALSE;
+  }
+  InvalidateTree(w, rect == nullptr ? ClientRect(w) : *rect, erase != FALSE);
+  State().invalidations++;
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return FALSE;
+  }
+  // With a bounding rectangle only, validating part of it validates it when it covers it.
+  RECT covered;
+  if (rect == nullptr || (UnionRect(&covered, rect, &w->update) && EqualRect(&covered, rect))) {
+    w->hasUpdate = false;
+    w->erase = false;
+  }
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return FALSE;
+  }
+  if (rect != nullptr) {
+    *rect = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+  }
+  if (erase && w->hasUpdate && w->erase) {
+    HDC hdc = GetDC(hwnd);
+    w->erase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+    ReleaseDC(hwnd, hdc);
+  }
+  return w->hasUpdate ? TRUE : FALSE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  if (Lookup(hwnd) == nullptr) {
+    return FALSE;
+  }
+  for (HWND h : PreOrder(hwnd)) {
+    Window* w = Lookup(h);
+    if (w != nullptr && w->hasUpdate && ShownOnScreen(w)) {
+      SendMessageW(h, WM_PAINT, 0, 0);
+      if (Window* after = Lookup(h)) {
+        after->hasUpdate = false;  // a handler that did not paint gives it up
+      }
+    }
+  }
+  FlushPresents();
+  return TRUE;
+}
+
+BOOL RedrawWindow(HWND hwnd, const RECT* rect, void*, UINT flags) {
+  if ((flags & RDW_INVALIDATE) != 0) {
+    InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+  }
+  if ((flags & RDW_UPDATENOW) != 0) {
+    UpdateWindow(hwnd);
+  }
+  return Lookup(hwnd) != nullptr;
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr || paint == nullptr) {
+    return nullptr;
+  }
+  *paint = PAINTSTRUCT{};
+  RECT area = w->hasUpdate ? w->update : RECT{0, 0, 0, 0};
+  bool erase = w->hasUpdate && w->erase;
+  w->hasUpdate = false;
+  w->erase = false;
+  HDC hdc = SurfaceDC(w, area);
+  paint->hdc = hdc;
+  paint->rcPaint = area;
+  if (erase) {
+    paint->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) == 0;
+  }
+  return hdc;
+}
+
+BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+  if (paint != nullptr && paint->hdc != nullptr) {
+    DeleteDC(paint->hdc);
+  }
+  return TRUE;
+}
+
+HDC GetDC(HWND hwnd) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return nullptr;
+  }
+  HDC hdc = SurfaceDC(w, ClientRect(w));
+  if (hdc != nullptr) {
+    State().windowDCs[hdc] = hwnd;
+  }
+  return hdc;
+}
+
+HDC GetWindowDC(HWND hwnd) {
+  return GetDC(hwnd);
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+  auto& dcs = State().windowDCs;
+  auto it = dcs.find(hdc);
+  if (it == dcs.end()) {
+    return 0;
+  }
+  dcs.erase(it);
+  DeleteDC(hdc);
+  FlushPresents();
+  return 1;
+}

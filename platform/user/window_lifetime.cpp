@@ -1,0 +1,202 @@
+// Creating and destroying windows.
+#include <algorithm>
+
+#include "platform/user/user_state.h"
+
+using namespace tapcel::user;
+
+namespace {
+
+// CW_USEDEFAULT gives the whole screen at its top-left corner, as a device's full-screen
+// window would have.
+void ApplyDefaults(int& x, int& y, int& width, int& height, bool child) {
+  if (x == CW_USEDEFAULT) {
+    x = 0;
+    y = 0;
+  }
+  if (width == CW_USEDEFAULT) {
+    width = child ? 0 : Backend().ScreenWidth();
+    height = child ? 0 : Backend().ScreenHeight();
+  }
+  width = std::max(0, width);
+  height = std::max(0, height);
+}
+
+std::unique_ptr<Window> NewWindow(const WindowClass& c, DWORD exStyle, LPCWSTR name, DWORD style,
+                                  HMENU menuOrId, HINSTANCE instance) {
+  auto w = std::make_unique<Window>();
+  w->handle = NewWindowHandle();
+  w->className = c.name;
+  w->proc = c.info.lpfnWndProc;
+  w->classStyle = c.info.style;
+  w->background = c.info.hbrBackground;
+  w->classIcon = c.info.hIcon;
+  w->exStyle = exStyle;
+  w->style = style & ~static_cast<DWORD>(WS_VISIBLE);  // shown after WM_CREATE
+  w->text = ToString(name);
+  w->instance = instance;
+  w->extra.assign(static_cast<std::size_t>(c.info.cbWndExtra), 0);
+  if ((style & WS_CHILD) != 0) {
+    w->id = static_cast<int>(reinterpret_cast<std::uintptr_t>(menuOrId));
+  }
+  return w;
+}
+
+void CreateSurfaceFor(Window* w) {
+  w->surface = std::make_shared<tapcel::Surface>(w->width, w->height, 0x00FFFFFF);
+  tapcel::backend::SurfaceDesc desc;
+  desc.title = w->text;
+  desc.className = w->className;
+  desc.x = w->x;
+  desc.y = w->y;
+  desc.width = w->width;
+  desc.height = w->height;
+  if (Window* owner = Lookup(w->owner)) {
+    desc.owner = SurfaceRootOf(owner)->surfaceId;
+  }
+  w->surfaceId = Backend().CreateSurface(desc);
+  State().bySurface[w->surfaceId] = w->handle;
+}
+
+void Unlink(HWND hwnd) {
+  UserState& state = State();
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return;
+  }
+  if (Window* parent = Lookup(w->parent)) {
+    std::erase(parent->children, hwnd);
+  }
+  if (Window* host = Lookup(w->footerHost)) {
+    host->footer = nullptr;
+    host->footerHeight = 0;
+    ResizeSurface(host);
+  }
+  std::erase(state.zOrder, hwnd);
+  if (w->surfaceId != 0) {
+    Backend().DestroySurface(w->surfaceId);
+    state.bySurface.erase(w->surfaceId);
+  }
+  std::erase_if(state.queue, [hwnd](const QueueEntry& e) { return e.msg.hwnd == hwnd; });
+  if (state.capture == hwnd) {
+    state.capture = nullptr;
+  }
+  state.dialogResults.erase(hwnd);
+  state.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+// WM_DESTROY reaches a window before its children; WM_NCDESTROY after them.
+void DestroyTree(HWND hwnd) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return;
+  }
+  w->destroying = true;
+  SendMessageW(hwnd, WM_DESTROY, 0, 0);
+  w = Lookup(hwnd);
+  if (w == nullptr) {
+    return;
+  }
+  std::vector<HWND> children = w->children;
+  for (HWND child : children) {
+    DestroyTree(child);
+  }
+  SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+  Unlink(hwnd);
+}
+
+std::vector<HWND> OwnedWindows(HWND owner) {
+  std::vector<HWND> owned;
+  for (auto& [key, w] : State().windows) {
+    if (!w->IsChild() && w->owner == owner) {
+      owned.push_back(w->handle);
+    }
+  }
+  return owned;
+}
+
+}  // namespace
+
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
+                     LPVOID param) {
+  const WindowClass* c = FindClass(className);
+  if (c == nullptr) {
+    return nullptr;
+  }
+  bool child = (style & WS_CHILD) != 0;
+  Window* parentWindow = Lookup(parent);
+  if (child && parentWindow == nullptr) {
+    return nullptr;
+  }
+  ApplyDefaults(x, y, width, height, child);
+  std::unique_ptr<Window> created = NewWindow(*c, exStyle, windowName, style, menuOrId, instance);
+  Window* w = created.get();
+  HWND hwnd = w->handle;
+  w->x = x;
+  w->y = y;
+  w->width = width;
+  w->height = height;
+  UserState& state = State();
+  state.windows[reinterpret_cast<std::uintptr_t>(hwnd)] = std::move(created);
+  if (child) {
+    w->parent = parent;
+    parentWindow->children.push_back(hwnd);
+  } else {
+    // The owner of a top-level window is the top-level window of the one given.
+    Window* owner = parentWindow == nullptr ? nullptr : TopLevelOf(parentWindow);
+    w->owner = owner == nullptr ? nullptr : owner->handle;
+    CreateSurfaceFor(w);
+    state.zOrder.push_back(hwnd);
+  }
+
+  CREATESTRUCTW cs{param, instance, menuOrId,    parent,     height,    width,
+                   y,     x,        LONG(style), windowName, className, exStyle};
+  if (SendMessageW(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == 0 ||
+      SendMessageW(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    DestroyWindow(hwnd);
+    return nullptr;
+  }
+  if ((w = Lookup(hwnd)) == nullptr) {
+    return nullptr;
+  }
+  SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
+  SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(x, y));
+  if ((style & WS_VISIBLE) != 0 && Lookup(hwnd) != nullptr) {
+    ShowWindow(hwnd, SW_SHOW);
+  }
+  return Lookup(hwnd) == nullptr ? nullptr : hwnd;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
+    return FALSE;
+  }
+  if (w->destroying) {
+    return TRUE;  // a handler destroying the window that is already going away
+  }
+  w->destroying = true;
+  for (HWND owned : OwnedWindows(hwnd)) {
+    DestroyWindow(owned);
+  }
+  if ((w = Lookup(hwnd)) == nullptr) {
+    return TRUE;
+  }
+  if (w->Visible()) {
+    // Hidden without WM_SHOWWINDOW, handing activation and focus on, as on the device.
+    w->style &= ~static_cast<DWORD>(WS_VISIBLE);
+    if (w->surfaceId != 0) {
+      Backend().ShowSurface(w->surfaceId, false);
+    } else if (Window* parent = Lookup(w->parent)) {
+      RECT r{w->x, w->y, w->x + w->width, w->y + w->height};
+      InvalidateRect(parent->handle, &r, TRUE);
+    }
+  }
+  ForgetFocusInside(hwnd);
+  if (State().active == hwnd) {
+    ActivateNextAfter(hwnd);
+  }
+  DestroyTree(hwnd);
+  return TRUE;
+}
