@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -29,7 +30,10 @@ std::string OpenDescriptors() {
     if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == own) {
       continue;
     }
-    list += (list.empty() ? "" : ",") + std::string(entry->d_name);
+    if (!list.empty()) {
+      list += ',';
+    }
+    list += entry->d_name;
   }
   closedir(dir);
   return list;
