@@ -255,8 +255,7 @@ TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
   EXPECT_EQ(after.ReadLine(), "1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, X11BackendTest,
-                         testing::Values("TAPCEL_DISPLAY_BARE", "TAPCEL_DISPLAY_WM"),
+INSTANTIATE_TEST_SUITE_P(Display, X11BackendTest, testing::Values(TAPCEL_X11_TEST_DISPLAY),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "TAPCEL_DISPLAY_WM"
                                       ? "WithWindowManager"
