@@ -42,6 +42,10 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* pmbi) {
     ::DestroyWindow(bar);
     return FALSE;
   }
+  if ((pmbi->dwFlags & SHCMBF_HIDDEN) == 0) {
+    ::ShowWindow(bar, SW_SHOWNOACTIVATE);  // only after it sits in the strip, never on its own
+    ::InvalidateRect(bar, nullptr, TRUE);
+  }
   pmbi->hwndMB = bar;
   return TRUE;
 }
@@ -65,12 +69,11 @@ BOOL SHInitDialog(PSHINITDLGINFO pshidi) {
     SHCreateMenuBar(&bar);
   }
   if ((flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG)) != 0) {
-    // The application's area of the device is the screen below its task bar and above its
-    // menu bar; a desktop has no task bar of the shell's, so it is the whole screen less the
-    // dialog's own bar.
-    int footer = tapcel::user::FooterOf(dialog) != nullptr ? kMenuBarHeight : 0;
-    ::MoveWindow(dialog, 0, 0, ::GetSystemMetrics(SM_CXSCREEN),
-                 ::GetSystemMetrics(SM_CYSCREEN) - footer, TRUE);
+    // The application's area of the device is the screen between its task bar and its menu
+    // bar; a desktop has no task bar of the shell's, and here the bar's strip is part of the
+    // window's rectangle, so the window's rectangle is the whole screen.
+    ::MoveWindow(dialog, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
+                 TRUE);
   }
   // SHIDIF_SIPDOWN: there is no input panel to lower.
   return TRUE;

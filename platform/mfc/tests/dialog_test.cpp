@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/mfc_state.h"
 #include "platform/mfc/tests/probe_window.h"
 
 namespace {
@@ -102,6 +103,11 @@ ON_COMMAND(kCmdPrevious, &CDemoDlg::OnPrevious)
 ON_COMMAND(kCmdClose, &CDemoDlg::OnCloseCommand)
 END_MESSAGE_MAP()
 
+template <class T>
+constexpr bool kTemplateNamesClass = requires(T t) {
+  t.className;
+};
+
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +168,7 @@ TEST_F(DialogTest, OpensPaintsTakesKeysAndEndsOnDeactivation) {
 TEST_F(DialogTest, ThePaintedFaceReachesTheScreen) {
   CDemoDlg dialog;
   RunWithSteps(dialog, {[&] {
+                 tapcel::user::PumpPendingMessages();
                  EXPECT_EQ(tapcel::headless::ScreenPixel(20 + 5, 30 + 5),
                            tapcel::PixelFromColorref(kDemoFill));
                  // The 20 x 20 yellow square, stretched to 40 x 40 at (100,100).
@@ -199,6 +206,23 @@ TEST_F(DialogTest, DestroyingTheMainWindowPostsTheQuitMessage) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   MSG msg{};
   EXPECT_TRUE(::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(DialogTest, TheMainWindowCarriesTheClassASecondStartLooksFor) {
+  if constexpr (!kTemplateNamesClass<DLGTEMPLATE>) {
+    GTEST_SKIP() << "dialog templates do not name a window class yet";
+  }
+  const std::u16string path = u"/opt/demo/app";
+  CWinApp app;
+  tapcel::mfc::State().executablePath = path;
+  CDemoDlg dialog;
+  app.m_pMainWnd = &dialog;
+  HWND found = nullptr;
+  RunWithSteps(dialog, {[&] {
+                 found = ::FindWindowW(tapcel::mfc::InstanceWindowClassName(path).c_str(), nullptr);
+                 tapcel::headless::InjectFocusToOtherProgram();
+               }});
+  EXPECT_NE(found, nullptr);
 }
 
 TEST_F(DialogTest, AMissingTemplateGivesMinusOne) {

@@ -75,10 +75,11 @@ TEST_F(StartupTest, TheFirstStartRunsInitInstanceAndEndsWhenItGivesFalse) {
 }
 
 TEST_F(StartupTest, ASecondStartRaisesTheFirstInstanceAndEnds) {
+  RegisterPlainClass();
   HWND first = StartFirstInstance(kPath);
   HWND other = CreatePlainWindow(kPlainClass, WS_POPUP | WS_VISIBLE);
-  RegisterPlainClass();
   ::SetForegroundWindow(other);
+  ASSERT_EQ(::GetForegroundWindow(), other);
   CCountingApp app;
   EXPECT_EQ(Start(app, kPath), 0);
   EXPECT_EQ(app.initCalls, 0);
