@@ -35,6 +35,7 @@ void Activate(HWND hwnd, int how) {
   state.active = hwnd;
   if (Window* w = Lookup(hwnd)) {
     BringWindowToTop(hwnd);
+    state.focusRequested = w->surfaceId;
     Backend().FocusSurface(w->surfaceId);
   }
   if (Lookup(old) != nullptr) {

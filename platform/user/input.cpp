@@ -229,6 +229,10 @@ void HandleBackendEvent(const InputEvent& e) {
   UserState& state = State();
   switch (e.kind) {
     case InputKind::FocusIn:
+      if (state.focusRequested != 0 && state.focusRequested != e.surface) {
+        break;  // the answer to a request we have since replaced
+      }
+      state.focusRequested = 0;
       if (!w->Enabled()) {
         w = ModalPopupOf(w);
       }
@@ -237,6 +241,7 @@ void HandleBackendEvent(const InputEvent& e) {
       }
       break;
     case InputKind::FocusOut:
+      state.focusRequested = 0;
       if (state.active == w->handle) {
         Activate(nullptr, WA_INACTIVE);
       }

@@ -132,6 +132,9 @@ struct UserState : ServiceState {
   HWND active = nullptr;
   HWND focus = nullptr;
   HWND capture = nullptr;
+  // The surface whose FocusIn answers our latest FocusSurface; FocusIn of another surface
+  // before it is an echo of an older request.
+  backend::SurfaceId focusRequested = 0;
   std::array<bool, 256> keysDown{};
 
   std::optional<int> largeIconSize;
