@@ -100,11 +100,27 @@ void ReadList(benchmark::State& state, const BenchFile& file, int limit) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
 }
 
+// The stream alone: every line through fgetws, no entries made.
+void ReadLines(benchmark::State& state, const BenchFile& file) {
+  char16_t line[kLineBound];
+  for (auto _ : state) {
+    crt::FILE* stream = crt::_wfopen(file.widePath.c_str(), u"r");
+    while (crt::fgetws(line, kLineBound, stream)) {
+      benchmark::DoNotOptimize(line[0]);
+    }
+    crt::fclose(stream);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.bytes));
+}
+
 void BM_Baseline_ReadBytes_ManyEntries(benchmark::State& s) {
   ReadWhole(s, ManyEntries());
 }
 void BM_ReadProgramList_10000Entries(benchmark::State& s) {
   ReadList(s, ManyEntries(), kNoEntryLimit);
+}
+void BM_Fgetws_10000Entries(benchmark::State& s) {
+  ReadLines(s, ManyEntries());
 }
 void BM_Baseline_ReadBytes_LongLines(benchmark::State& s) {
   ReadWhole(s, LongLines(false));
@@ -118,6 +134,7 @@ void BM_ReadProgramList_LongJapaneseLines(benchmark::State& s) {
 
 BENCHMARK(BM_Baseline_ReadBytes_ManyEntries);
 BENCHMARK(BM_ReadProgramList_10000Entries);
+BENCHMARK(BM_Fgetws_10000Entries);
 BENCHMARK(BM_Baseline_ReadBytes_LongLines);
 BENCHMARK(BM_ReadProgramList_LongAsciiLines);
 BENCHMARK(BM_ReadProgramList_LongJapaneseLines);
