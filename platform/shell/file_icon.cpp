@@ -10,6 +10,7 @@
 #include "platform/shell/app_icons.h"
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
+#include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_image.h"
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/shell.h"
@@ -58,6 +59,14 @@ void AddIconValue(const std::string& value, const char* fallback, IconChoice* ch
   choice->fallbacks.push_back(fallback);
 }
 
+const std::string& CacheFolder() {
+  auto& state = State();
+  if (state.iconCacheFolder.empty()) {
+    state.iconCacheFolder = IconCacheFolder();
+  }
+  return state.iconCacheFolder;
+}
+
 std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
   auto& images = State().images;
   const std::string key = file + "\n" + std::to_string(size);
@@ -66,7 +75,15 @@ std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
     return known->second;
   }
   std::shared_ptr<const ArgbImage> image;
-  if (std::optional<ArgbImage> loaded = LoadIconImage(file, size)) {
+  const std::string& cache = CacheFolder();
+  std::optional<ArgbImage> loaded = LoadCachedIcon(cache, file, size);
+  if (!loaded) {
+    loaded = LoadIconImage(file, size);
+    if (loaded) {
+      StoreCachedIcon(cache, file, size, *loaded);
+    }
+  }
+  if (loaded) {
     image = std::make_shared<const ArgbImage>(std::move(*loaded));
   }
   return images[key] = image;

@@ -28,6 +28,7 @@ struct ShellState : ServiceState {
   std::unique_ptr<AppIconMap> apps;   // made by the first executable's icon
   // Decoded and scaled icon images by file and size; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
+  std::string iconCacheFolder;                // where scaled images persist between runs
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;

@@ -1,0 +1,119 @@
+#include "platform/shell/icon_disk_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/shell/key_file.h"
+#include "platform/shell/xdg_dirs.h"
+
+namespace tapcel::shell {
+namespace {
+
+constexpr std::uint32_t kMagic = 0x31434954;  // "TIC1"
+
+// What an entry starts with; the source path follows, then the pixels.
+struct Header {
+  std::uint32_t magic;
+  std::uint32_t size;
+  std::int64_t sourceMtimeNs;
+  std::int64_t sourceBytes;
+  std::uint32_t pathLength;
+  std::uint32_t reserved;
+};
+
+std::string EntryPath(const std::string& folder, const std::string& source, int size) {
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (const char c : source) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  char name[40];
+  std::snprintf(name, sizeof name, "%016llx-%d.icon", static_cast<unsigned long long>(hash), size);
+  return folder + "/" + name;
+}
+
+bool SourceStamp(const std::string& source, std::int64_t* mtimeNs, std::int64_t* bytes) {
+  struct stat info {};
+  if (stat(source.c_str(), &info) != 0) {
+    return false;
+  }
+  *mtimeNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  *bytes = static_cast<std::int64_t>(info.st_size);
+  return true;
+}
+
+void MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  mkdir(folder.c_str(), 0700);
+}
+
+}  // namespace
+
+std::string IconCacheFolder() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const std::string base = cache != nullptr && cache[0] == '/' ? cache : HomeDir() + "/.cache";
+  return base + "/tapcel/icons";
+}
+
+std::optional<ArgbImage> LoadCachedIcon(const std::string& folder, const std::string& source,
+                                        int size) {
+  std::int64_t mtime = 0, bytes = 0;
+  std::string data;
+  if (!SourceStamp(source, &mtime, &bytes) ||
+      !ReadSmallFile(EntryPath(folder, source, size), &data, 4u << 20)) {
+    return std::nullopt;
+  }
+  Header header{};
+  const std::size_t pixels = static_cast<std::size_t>(size) * size;
+  if (data.size() < sizeof header) {
+    return std::nullopt;
+  }
+  std::memcpy(&header, data.data(), sizeof header);
+  if (header.magic != kMagic || header.size != static_cast<std::uint32_t>(size) ||
+      header.sourceMtimeNs != mtime || header.sourceBytes != bytes ||
+      header.pathLength != source.size() ||
+      data.size() != sizeof header + source.size() + pixels * 4 ||
+      data.compare(sizeof header, source.size(), source) != 0) {
+    return std::nullopt;
+  }
+  ArgbImage image;
+  image.width = size;
+  image.height = size;
+  image.pixels.resize(pixels);
+  std::memcpy(image.pixels.data(), data.data() + sizeof header + source.size(), pixels * 4);
+  return image;
+}
+
+void StoreCachedIcon(const std::string& folder, const std::string& source, int size,
+                     const ArgbImage& image) {
+  Header header{kMagic, static_cast<std::uint32_t>(size),          0,
+                0,      static_cast<std::uint32_t>(source.size()), 0};
+  if (image.width != size || image.height != size ||
+      !SourceStamp(source, &header.sourceMtimeNs, &header.sourceBytes)) {
+    return;
+  }
+  MakeFolders(folder);
+  const std::string path = EntryPath(folder, source, size);
+  const std::string temporary = path + "." + std::to_string(getpid());
+  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return;
+  }
+  std::string data(reinterpret_cast<const char*>(&header), sizeof header);
+  data += source;
+  data.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4);
+  const bool written = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+  close(fd);
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+  }
+}
+
+}  // namespace tapcel::shell
