@@ -154,13 +154,16 @@ std::string CurrentThemeName() {
   return "Adwaita";
 }
 
-IconFinder::IconFinder(std::string themeName) : themeName_(std::move(themeName)) {
+IconFinder::IconFinder(std::string themeName, bool useThemeCaches)
+    : themeName_(std::move(themeName)), useThemeCaches_(useThemeCaches) {
   baseDirs_.push_back(HomeDir() + "/.icons");
   for (const std::string& dir : DataSearchPath()) {
     baseDirs_.push_back(dir + "/icons");
   }
   pixmapsDir_ = "/usr/share/pixmaps";
 }
+
+IconFinder::~IconFinder() = default;
 
 const IconFinder::Theme* IconFinder::LoadTheme(const std::string& name) {
   const auto known = themes_.find(name);
@@ -176,8 +179,10 @@ const IconFinder::Theme* IconFinder::LoadTheme(const std::string& name) {
       theme->index = ParseThemeIndex(text);
       indexRead = true;
     }
-    if (!ListFolder(root).empty()) {
+    std::unique_ptr<ThemeCache> cache = useThemeCaches_ ? ThemeCache::Open(root) : nullptr;
+    if (cache || !ListFolder(root).empty()) {
       theme->roots.push_back(root);
+      theme->caches.push_back(std::move(cache));
     }
   }
   if (!indexRead) {
@@ -249,25 +254,33 @@ std::string IconFinder::LookupInTheme(const Theme& theme, const std::vector<std:
   int closestDistance = INT_MAX;
   for (const std::string& name : names) {
     for (const ThemeDirectory& dir : theme.index.directories) {
-      for (const std::string& root : theme.roots) {
-        const std::string folder = root + "/" + dir.name;
-        const Listing& listing = ListFolder(folder);
-        const auto file = listing.find(name);
-        if (file == listing.end() || file->second.empty()) {
+      for (std::size_t root = 0; root < theme.roots.size(); ++root) {
+        const std::string ext = Extension(theme, root, dir.name, name);
+        if (ext.empty()) {
           continue;
         }
         if (DirectoryMatchesSize(dir, size, 1)) {
-          return folder + "/" + name + "." + file->second;
+          return theme.roots[root] + "/" + dir.name + "/" + name + "." + ext;
         }
         const int distance = DirectorySizeDistance(dir, size, 1);
         if (distance < closestDistance) {
-          closest = folder + "/" + name + "." + file->second;
+          closest = theme.roots[root] + "/" + dir.name + "/" + name + "." + ext;
           closestDistance = distance;
         }
       }
     }
   }
   return closest;
+}
+
+std::string IconFinder::Extension(const Theme& theme, std::size_t root, const std::string& folder,
+                                  const std::string& name) {
+  if (theme.caches[root]) {
+    return theme.caches[root]->Extension(name, folder);
+  }
+  const Listing& listing = ListFolder(theme.roots[root] + "/" + folder);
+  const auto file = listing.find(name);
+  return file == listing.end() ? std::string() : file->second;
 }
 
 std::string IconFinder::LookupUnthemed(const std::vector<std::string>& names) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/shell/icon_theme_cache.h"
 #include "platform/shell/key_file.h"
 
 namespace tapcel::shell {
@@ -44,7 +45,9 @@ class IconFinder {
  public:
   // The theme and the base folders ($HOME/.icons, the XDG data folders' icons, the pixmaps
   // folder) are read now; theme indexes and folder listings when first needed, then kept.
-  explicit IconFinder(std::string themeName = CurrentThemeName());
+  // useThemeCaches: read GTK's icon-theme.cache where a theme folder has a valid one.
+  explicit IconFinder(std::string themeName = CurrentThemeName(), bool useThemeCaches = true);
+  ~IconFinder();
 
   // The file of the first of names that any theme of the chain has, at the size closest to
   // size; the unthemed pixmaps last. Empty when none of the names is found.
@@ -55,6 +58,7 @@ class IconFinder {
  private:
   struct Theme {
     std::vector<std::string> roots;  // the theme's folder in each base folder that has it
+    std::vector<std::unique_ptr<ThemeCache>> caches;  // per root; null: list the folders
     ThemeIndex index;
   };
   // Image files of one folder: the name without its extension -> the best extension found.
@@ -66,7 +70,11 @@ class IconFinder {
   std::string LookupInTheme(const Theme& theme, const std::vector<std::string>& names, int size);
   std::string LookupUnthemed(const std::vector<std::string>& names);
 
+  std::string Extension(const Theme& theme, std::size_t root, const std::string& folder,
+                        const std::string& name);
+
   std::string themeName_;
+  bool useThemeCaches_;
   std::vector<std::string> baseDirs_;
   std::string pixmapsDir_;
   std::map<std::string, std::unique_ptr<Theme>> themes_;  // null: the theme is not installed

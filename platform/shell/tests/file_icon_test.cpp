@@ -6,6 +6,7 @@
 #include "platform/base/layer_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/file_icon.h"
+#include "platform/shell/icon_theme.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/tests/shell_fixture.h"
 #include "platform/shell/utf.h"
@@ -177,6 +178,32 @@ TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
   EXPECT_NE(tapcel::shell::IconFileFor(Path("files/inherited.desktop"), 64).find("hicolor"),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// GTK's icon-theme.cache and a listing of the theme folders must find the same files.
+TEST(ThemeCache, AgreesWithListingTheInstalledThemes) {
+  struct stat info {};
+  if (stat("/usr/share/icons/Adwaita/icon-theme.cache", &info) != 0) {
+    GTEST_SKIP() << "Adwaita has no icon cache here";
+  }
+  tapcel::shell::IconFinder cached("Adwaita", true);
+  tapcel::shell::IconFinder listed("Adwaita", false);
+  const char* names[] = {
+      "text-x-generic", "folder", "application-x-executable", "image-x-generic", "user-trash",
+      "mini.xterm",     "gvim",   "no-such-icon-anywhere"};
+  int found = 0;
+  for (const char* name : names) {
+    for (const int size : {16, 32, 48, 64, 100}) {
+      const std::string file = listed.Find({name}, size);
+      EXPECT_EQ(cached.Find({name}, size), file) << name << " at " << size;
+      found += file.empty() ? 0 : 1;
+    }
+  }
+  EXPECT_GT(found, 20);
 }
 
 }  // namespace
