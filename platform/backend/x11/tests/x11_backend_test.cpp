@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/backend/x11/utf.h"
 
@@ -41,11 +42,7 @@ TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
   backend_->Present(surface, pixels, {30, 10, 20, 10});
   ForeignId window = backend_->ForeignIdOf(surface);
 
-  int x = 0;
-  int y = 0;
-  ASSERT_TRUE(RootPosition(window, x, y));
-  EXPECT_EQ(x, 372);
-  EXPECT_EQ(y, 196);
+  EXPECT_TRUE(WaitForPosition(window, 372, 196));
   XWindowAttributes attributes{};
   XGetWindowAttributes(observer_, static_cast<Window>(window), &attributes);
   EXPECT_EQ(attributes.width, 280);
@@ -68,14 +65,20 @@ TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
 
   // Moving keeps the surface's own top-left where asked, frame or not.
   backend_->MoveSurface(surface, 100, 132, 280, 375);
-  Drain(300);
-  ASSERT_TRUE(RootPosition(window, x, y));
-  EXPECT_EQ(x, 100);
-  EXPECT_EQ(y, 132);
+  EXPECT_TRUE(WaitForPosition(window, 100, 132));
 }
 
 TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
   SurfaceId first = OpenFocused(100, 100, 200, 200, kFill);
+  // Hiding the focused window loses the focus.
+  backend_->ShowSurface(first, false);
+  EXPECT_TRUE(WaitFor(InputKind::FocusOut, first));
+  backend_->ShowSurface(first, true);
+  backend_->FocusSurface(first);
+  ASSERT_TRUE(WaitFor(InputKind::FocusIn, first));
+
+  // The focus moving between the program's own windows is no loss.
+  events_.clear();
   SurfaceId second = OpenFocused(400, 100, 200, 200, kMark);
   EXPECT_EQ(FocusWindow(), static_cast<Window>(backend_->ForeignIdOf(second)));
   backend_->FocusSurface(first);
@@ -83,13 +86,6 @@ TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
   for (const InputEvent& e : events_) {
     EXPECT_NE(e.kind, InputKind::FocusOut) << "focus moved between our own windows";
   }
-
-  // Hiding the focused window loses the focus.
-  backend_->ShowSurface(first, false);
-  EXPECT_TRUE(WaitFor(InputKind::FocusOut, first));
-  backend_->ShowSurface(first, true);
-  backend_->FocusSurface(first);
-  ASSERT_TRUE(WaitFor(InputKind::FocusIn, first));
 
   // Another client's window taking the focus, the way a user or a window manager gives it (a
   // window manager may already give it to the new window when it appears).
@@ -105,12 +101,51 @@ TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
   EXPECT_EQ(FocusWindow(), static_cast<Window>(std::stoull(id)));
 }
 
+// Binds characters to spare key codes for the length of a test. Without it xdotool binds a
+// spare code only for the moment it types a character, and a client that reads the key a little
+// later finds the code unbound again.
+class SpareKeys {
+ public:
+  SpareKeys(Display* display, std::initializer_list<KeySym> keysyms) : display_(display) {
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    auto keysym = keysyms.begin();
+    for (int code = last; code >= first && keysym != keysyms.end(); --code) {
+      const KeySym* row = map + (code - first) * perCode;
+      if (std::all_of(row, row + perCode, [](KeySym k) { return k == NoSymbol; })) {
+        KeySym bound[2] = {*keysym, *keysym};
+        XChangeKeyboardMapping(display, code, 2, bound, 1);
+        codes_.push_back(code);
+        ++keysym;
+      }
+    }
+    XFree(map);
+    XSync(display, False);
+  }
+  ~SpareKeys() {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    for (int code : codes_) {
+      XChangeKeyboardMapping(display_, code, 2, none, 1);
+    }
+    XSync(display_, False);
+  }
+
+ private:
+  Display* display_;
+  std::vector<int> codes_;
+};
+
 struct KeyCase {
   const char* xdotoolKey;
   int virtualKey;
 };
 
 TEST_P(X11BackendTest, RealKeyPressesAndReleasesGiveTheDeviceCodes) {
+  SpareKeys kana(observer_, {XK_Hiragana_Katakana, XK_Kana_Lock});
   SurfaceId surface = OpenFocused(100, 100, 200, 200, kFill);
   const KeyCase cases[] = {
       {"1", 0x31},         {"9", 0x39},           {"0", 0x30},         {"a", 'A'},
@@ -191,6 +226,7 @@ TEST_P(X11BackendTest, AHeldKeyRepeatsItsPressAndIsReleasedOnce) {
 }
 
 TEST_P(X11BackendTest, TypedJapaneseTextArrivesOnlyWithTextInputOn) {
+  SpareKeys katakana(observer_, {0x10030C6, 0x10030B9, 0x10030C8});
   SurfaceId surface = OpenFocused(100, 100, 200, 200, kFill);
   backend_->SetTextInput(surface, true);
   RunInBackground("xdotool type --delay 20 'テスト a'");

@@ -192,6 +192,20 @@ bool X11BackendTest::WaitForPixel(ForeignId window, int x, int y, std::uint32_t 
   return false;
 }
 
+bool X11BackendTest::WaitForPosition(ForeignId window, int x, int y) {
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  int atX = 0;
+  int atY = 0;
+  while (Clock::now() < deadline) {
+    if (RootPosition(window, atX, atY) && atX == x && atY == y) {
+      return true;
+    }
+    Drain(20);
+  }
+  ADD_FAILURE() << "window at (" << atX << ", " << atY << "), not (" << x << ", " << y << ")";
+  return false;
+}
+
 int X11BackendTest::Run(const std::string& command) {
   std::string full = "DISPLAY=" + display_ + " LANG=C.UTF-8 LC_ALL=C.UTF-8 " + command;
   return std::system(full.c_str());

@@ -54,6 +54,8 @@ class X11BackendTest : public testing::TestWithParam<const char*> {
   Window FocusWindow();
   // Polls until the observed pixel has the colour (the server paints asynchronously).
   bool WaitForPixel(ForeignId window, int x, int y, std::uint32_t colour);
+  // Polls until the window's top-left is there (a window manager places it after mapping).
+  bool WaitForPosition(ForeignId window, int x, int y);
 
   // Runs a shell command (xdotool) on the display under test.
   int Run(const std::string& command);
