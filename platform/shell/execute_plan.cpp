@@ -53,15 +53,21 @@ bool SplitParametersUtf8(const std::string& parameters, std::vector<std::string>
   return true;
 }
 
-DWORD ErrorOfStat(int error) {
-  switch (error) {
-    case ENOTDIR:
-      return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-      return ERROR_ACCESS_DENIED;
-    default:
-      return ERROR_FILE_NOT_FOUND;
+// A missing file in a missing folder is reported as the folder, as the device's shell does.
+DWORD ErrorOfStat(const std::string& path, int error) {
+  if (error == ENOTDIR) {
+    return ERROR_PATH_NOT_FOUND;
   }
+  if (error == EACCES) {
+    return ERROR_ACCESS_DENIED;
+  }
+  const std::size_t slash = path.rfind('/');
+  struct stat folder {};
+  if (slash != std::string::npos && slash > 0 &&
+      stat(path.substr(0, slash).c_str(), &folder) != 0) {
+    return ERROR_PATH_NOT_FOUND;
+  }
+  return ERROR_FILE_NOT_FOUND;
 }
 
 ExecutePlan PlanCommand(std::vector<std::string> argv, const std::string& directory) {
@@ -135,7 +141,7 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
                      const std::string& directory) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    return Failed(ErrorOfStat(errno));
+    return Failed(ErrorOfStat(path, errno));
   }
   if (S_ISDIR(info.st_mode)) {
     return PlanApp(DefaultAppForType("inode/directory"), {path});
