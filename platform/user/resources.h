@@ -143,6 +143,11 @@ struct MenuItemResource {
   std::u16string text;     // empty with MF_SEPARATOR
   UINT flags = MF_STRING;  // MF_GRAYED, MF_CHECKED, MF_SEPARATOR; MF_POPUP when items is filled
   std::vector<MenuItemResource> items;  // a pop-up's items
+
+  MenuItemResource() = default;
+  MenuItemResource(UINT command, std::u16string label, UINT itemFlags = MF_STRING,
+                   std::vector<MenuItemResource> popupItems = {})
+      : id(command), text(std::move(label)), flags(itemFlags), items(std::move(popupItems)) {}
 };
 
 struct IconResource {
