@@ -69,11 +69,15 @@ std::u16string TextOfKeysym(KeySym keysym) {
 
 }  // namespace
 
-TextInput::TextInput(Connection& connection) {
-  method_ = OpenUnderUtf8Ctype(connection.display());
-  if (method_ != nullptr) {
-    style_ = ChooseStyle(method_);
+bool TextInput::Open() {
+  if (!opened_) {
+    opened_ = true;
+    method_ = OpenUnderUtf8Ctype(connection_.display());
+    if (method_ != nullptr) {
+      style_ = ChooseStyle(method_);
+    }
   }
+  return method_ != nullptr && style_ != 0;
 }
 
 TextInput::~TextInput() {
@@ -84,7 +88,7 @@ TextInput::~TextInput() {
 
 XIC TextInput::CreateContext(Window window, long& extraEventMask) {
   extraEventMask = 0;
-  if (method_ == nullptr || style_ == 0) {
+  if (!Open()) {
     return nullptr;
   }
   XIC context = XCreateIC(method_, XNInputStyle, style_, XNClientWindow, window, XNFocusWindow,

@@ -13,8 +13,8 @@ namespace tapcel::backend::x11 {
 
 class TextInput {
  public:
-  // Opens the input method named by XMODIFIERS, else Xlib's local one.
-  explicit TextInput(Connection& connection);
+  // The input method named by XMODIFIERS, else Xlib's local one, opened at the first context.
+  explicit TextInput(Connection& connection) : connection_(connection) {}
   ~TextInput();
 
   TextInput(const TextInput&) = delete;
@@ -33,6 +33,10 @@ class TextInput {
   std::u16string TextOf(XIC context, XKeyEvent& key);
 
  private:
+  bool Open();
+
+  Connection& connection_;
+  bool opened_ = false;
   XIM method_ = nullptr;
   XIMStyle style_ = 0;
 };

@@ -46,11 +46,6 @@ SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   SurfaceRecord record;
   record.window = CreateSurfaceWindow(*connection_, desc, owner ? owner->window : None);
   record.place = ClampToX(desc.x, desc.y, desc.width, desc.height);
-  long methodEvents = 0;
-  record.inputContext = textInput_.CreateContext(record.window, methodEvents);
-  if (methodEvents != 0) {
-    XSelectInput(connection_->display(), record.window, kSurfaceEventMask | methodEvents);
-  }
   record.image = std::make_unique<WindowImage>(*connection_, record.window);
   XFlush(connection_->display());
   return surfaces_.Add(std::move(record));
@@ -119,6 +114,15 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   SurfaceRecord* record = surfaces_.Find(surface);
   if (record == nullptr || record->textInput == enabled) {
     return;
+  }
+  // The input method is opened and the context made only when a surface first takes text: the
+  // launcher never does, and opening a method costs its start-up time.
+  if (enabled && record->inputContext == nullptr) {
+    long methodEvents = 0;
+    record->inputContext = textInput_.CreateContext(record->window, methodEvents);
+    if (methodEvents != 0) {
+      XSelectInput(connection_->display(), record->window, kSurfaceEventMask | methodEvents);
+    }
   }
   record->textInput = enabled;
   textInput_.SetActive(record->inputContext, enabled);
