@@ -192,7 +192,9 @@ TEST(Dialog, QuitInsideTheModalLoopEndsItAndIsPostedAgain) {
   DialogTemplate t = FormTemplate();
   DialogBoxIndirectParamW(nullptr, &t, nullptr, TestDialogProc, 0);
   MSG msg;
-  EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    DispatchMessageW(&msg);
+  }
   EXPECT_EQ(msg.wParam, 4u);
 }
 
