@@ -171,3 +171,22 @@ TEST(Queue, PaintedPixelsReachTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A test that leaves the program waiting with nothing more to give fails at once and says why.
+TEST(QueueDeathTest, BlockingWaitWithoutInputAbortsClearly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        Fresh();
+        CreateRecorded(u"w", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0)) {
+          DispatchMessageW(&msg);
+        }
+      },
+      "waits for input");
+}
+
+}  // namespace
