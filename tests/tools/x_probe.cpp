@@ -95,7 +95,6 @@ bool WritePng(const char* path, XImage* image) {
   return std::fclose(file) == 0;
 }
 
-}  // namespace
 
 Window WaitMapped(Display* display, const std::string& title, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
