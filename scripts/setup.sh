@@ -46,8 +46,8 @@ tapcel_free_display() {
   echo "$n"
 }
 
-# tapcel_start_xvfb WIDTHxHEIGHT: starts Xvfb on a free display, sets TAPCEL_XVFB_PID and
-# prints the display (":N").
+# tapcel_start_xvfb WIDTHxHEIGHT: starts Xvfb on a free display and sets TAPCEL_XVFB_DISPLAY
+# (":N") and TAPCEL_XVFB_PID. Call it directly, not in $(...), so the variables reach the caller.
 tapcel_start_xvfb() {
   local size=${1:-1024x768} n
   for _ in 1 2 3 4 5; do
@@ -56,7 +56,7 @@ tapcel_start_xvfb() {
     TAPCEL_XVFB_PID=$!
     for _ in $(seq 1 100); do
       if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-        echo ":$n"
+        TAPCEL_XVFB_DISPLAY=":$n"
         return 0
       fi
       kill -0 "$TAPCEL_XVFB_PID" 2>/dev/null || break

@@ -15,7 +15,8 @@ for n in $(seq 1 36); do
   printf '[prog]\nname=Entry %d\npath=%s\nparam=-n %d\n' "$n" "$folder/rec$n" "$n"
 done >"$folder/tapcel.ini"
 for mode in bare openbox; do
-  display=$(tapcel_start_xvfb 1024x768)
+  tapcel_start_xvfb 1024x768
+  display=$TAPCEL_XVFB_DISPLAY
   pids="$pids $TAPCEL_XVFB_PID"
   if [ $mode = openbox ]; then
     DISPLAY=$display openbox --sm-disable >/dev/null 2>&1 &
