@@ -191,10 +191,6 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         if (it->second.ownsFont) {
           DeleteObject(it->second.font);
         }
-        // A modal loop waiting for input learns that its dialog went away.
-        if (it->second.modal) {
-          PostMessageW(nullptr, WM_NULL, 0, 0);
-        }
         dialogs.erase(it);
       }
       return 0;

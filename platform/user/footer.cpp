@@ -31,7 +31,16 @@ bool AttachFooter(HWND topLevel, HWND footer, int height) {
   f->owner = topLevel;
   host->footer = footer;
   host->footerHeight = height;
+  // A window of the default size keeps the screen's height, strip included, as a device's
+  // full-screen window leaves room for its menu bar.
+  bool shrink = host->defaultSize && host->height > height;
+  if (shrink) {
+    host->height -= height;
+  }
   ResizeSurface(host);
+  if (shrink) {
+    SendMessageW(topLevel, WM_SIZE, SIZE_RESTORED, MAKELPARAM(host->width, host->height));
+  }
   if (State().focus == footer) {
     SetFocus(topLevel);
   }

@@ -88,7 +88,13 @@ void FlushPresents() {
 HWND NextWindowToPaint() {
   const auto& z = State().zOrder;
   for (auto it = z.rbegin(); it != z.rend(); ++it) {
-    for (HWND hwnd : PreOrder(*it)) {
+    std::vector<HWND> order = PreOrder(*it);
+    // The soft-key footer lives in its host's surface, not in the z-order of its own.
+    if (Window* top = Lookup(*it); top != nullptr && top->footer != nullptr) {
+      std::vector<HWND> footer = PreOrder(top->footer);
+      order.insert(order.end(), footer.begin(), footer.end());
+    }
+    for (HWND hwnd : order) {
       Window* w = Lookup(hwnd);
       if (w != nullptr && w->hasUpdate && ShownOnScreen(w)) {
         return hwnd;

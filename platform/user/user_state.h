@@ -61,6 +61,7 @@ struct Window {
   HWND footer = nullptr;
   int footerHeight = 0;
   HWND lastFocus = nullptr;  // restored on reactivation
+  bool defaultSize = false;  // CW_USEDEFAULT and not sized since: the screen, strip included
   bool hasDirty = false;
   RECT dirty{};  // in surface pixels, waiting to be presented
 

@@ -192,6 +192,9 @@ int GetClassNameW(HWND hwnd, LPWSTR buffer, int bufferSize);
 // WM_CREATE, WM_SIZE, WM_MOVE, then with WS_VISIBLE the show sequence of ShowWindow.
 // A top-level window has no frame of its own (the desktop's window manager, if any, draws
 // one): its window rectangle is its client rectangle plus any soft-key footer strip below it.
+// MoveWindow and SetWindowPos size the client area; the strip hangs below the height given,
+// as the device's menu bar lies outside the window. CW_USEDEFAULT gives the whole screen, and
+// such a window shrinks by the strip when a footer is attached, so that it still fits.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID param);
@@ -284,11 +287,12 @@ void SetLargeIconSize(int pixels);
 int LargeIconSize();
 
 // The soft-key footer of a top-level window (aygshell's menu bar). The top-level window's
-// surface grows by height pixels below its client area; its client rectangle is unchanged and
-// its window rectangle grows by the strip. footer is a window of its own class and procedure,
-// created as a WS_POPUP owned by topLevel (not one of its children); the window manager places
-// it over the strip, paints it into the top-level's surface, sends it the clicks that land in
-// the strip, and never gives it the focus or activation. F1 and F2 key messages meant for any
+// surface grows by height pixels below its client area; its client rectangle is unchanged
+// (except for a window still of the CW_USEDEFAULT size, whose client area gives the strip its
+// room) and its window rectangle grows by the strip. footer is a window of its own class and
+// procedure, created as a WS_POPUP owned by topLevel (not one of its children); the window manager
+// places it over the strip, paints it into the top-level's surface, sends it the clicks that land
+// in the strip, and never gives it the focus or activation. F1 and F2 key messages meant for any
 // window inside topLevel go to footer instead. Passing a null footer or a height of 0 removes
 // the strip. False for an unknown window or a child window.
 bool AttachFooter(HWND topLevel, HWND footer, int height);

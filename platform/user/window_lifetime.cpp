@@ -129,6 +129,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   if (child && parentWindow == nullptr) {
     return nullptr;
   }
+  bool defaultSize = !child && width == CW_USEDEFAULT;
   ApplyDefaults(x, y, width, height, child);
   std::unique_ptr<Window> created = NewWindow(*c, exStyle, windowName, style, menuOrId, instance);
   Window* w = created.get();
@@ -137,6 +138,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   w->y = y;
   w->width = width;
   w->height = height;
+  w->defaultSize = defaultSize;
   UserState& state = State();
   state.windows[reinterpret_cast<std::uintptr_t>(hwnd)] = std::move(created);
   if (child) {
@@ -197,6 +199,13 @@ BOOL DestroyWindow(HWND hwnd) {
   if (State().active == hwnd) {
     ActivateNextAfter(hwnd);
   }
+  bool topLevel = !w->IsChild();
   DestroyTree(hwnd);
+  // A loop waiting in GetMessageW for a window that a handler destroyed (a modal loop, say)
+  // wakes up to see it gone: the device gives such a loop other traffic to wake it; we post a
+  // WM_NULL for no window.
+  if (topLevel) {
+    PostMessageW(nullptr, WM_NULL, 0, 0);
+  }
   return TRUE;
 }

@@ -49,11 +49,12 @@ void Hide(HWND hwnd) {
   }
 }
 
-// Sizes apply to the client area; a top-level window's height includes its soft-key strip.
+// Sizes given here are the client area's: a soft-key strip hangs below the height given, as
+// the device's menu bar sits outside the window; GetWindowRect then takes the strip in.
 void Place(HWND hwnd, int x, int y, int width, int height, bool move, bool size) {
   Window* w = Lookup(hwnd);
-  if (!w->IsChild() && size) {
-    height -= w->footerHeight;
+  if (size) {
+    w->defaultSize = false;
   }
   width = std::max(0, width);
   height = std::max(0, height);
@@ -131,7 +132,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
     int height = cy;
     if (!size) {
       cx = w->width;
-      height = w->height + (w->IsChild() ? 0 : w->footerHeight);
+      height = w->height;
     }
     Place(hwnd, move ? x : w->x, move ? y : w->y, cx, height, move, size);
   }

@@ -110,7 +110,7 @@ TEST(Queue, SoftKeysGoToTheFooterWhereverTheFocusIs) {
   SetFocus(child);
   RECT r;
   GetWindowRect(top, &r);
-  EXPECT_EQ(r.bottom - r.top, 126);
+  EXPECT_EQ(r.bottom - r.top, 126);  // the window rectangle takes in the strip
   GetClientRect(top, &r);
   EXPECT_EQ(r.bottom, 100);
   GetWindowRect(footer, &r);
@@ -141,6 +141,39 @@ TEST(Queue, SoftKeysGoToTheFooterWhereverTheFocusIs) {
   EXPECT_EQ(TheRecorder().log[0].lParam, MAKELPARAM(30, 10));
   EXPECT_EQ(GetFocus(), child);
   EXPECT_EQ(SetFocus(footer), nullptr);
+}
+
+// Sizes given to MoveWindow are the client's, the strip hangs below; a default-sized window
+// keeps the screen's height with its strip, so the settings editor's shrink round trip holds.
+TEST(Queue, FooterStripAndWindowSizes) {
+  struct Case {
+    const char* what;
+    int width;
+    int height;
+    int clientHeight;
+    int windowHeight;
+  };
+  const Case cases[] = {{"explicit size", 280, 375, 375, 401},
+                        {"default size", CW_USEDEFAULT, CW_USEDEFAULT, 614, 640}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh(480, 640);
+    HWND top = CreateRecorded(u"top", WS_POPUP | WS_VISIBLE, CW_USEDEFAULT, 0, c.width, c.height);
+    HWND footer = CreateRecorded(u"footer", WS_POPUP, 0, 0, 0, 0, top);
+    ASSERT_TRUE(tapcel::user::AttachFooter(top, footer, 26));
+    RECT client;
+    RECT window;
+    GetClientRect(top, &client);
+    GetWindowRect(top, &window);
+    EXPECT_EQ(client.bottom, c.clientHeight);
+    EXPECT_EQ(window.bottom - window.top, c.windowHeight);
+    RECT bar;
+    GetWindowRect(footer, &bar);
+    MoveWindow(top, window.left, window.top, window.right - window.left,
+               window.bottom - window.top - (bar.bottom - bar.top), FALSE);
+    GetClientRect(top, &client);
+    EXPECT_EQ(client.bottom, c.clientHeight);
+  }
 }
 
 TEST(Queue, PaintedPixelsReachTheScreen) {
