@@ -215,6 +215,7 @@ TEST_F(LauncherWindow, OnePaintCreatesAndReleasesNineteenOfEachObject) {
          liveBefore = tapcel::gdi::CountLiveObjects();
          madeBefore = tapcel::gdi::CountCreatedObjects();
          InvalidateRect(GetActiveWindow(), nullptr, TRUE);
+         Key(VK_SHIFT);  // input, so that the loop runs and paints; Shift changes nothing
        },
        [&] {
          liveAfter = tapcel::gdi::CountLiveObjects();

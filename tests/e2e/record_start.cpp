@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
   // Written to a temporary name and renamed, so a reader never sees half a record.
   const std::string log = std::string(argv[0][0] == '/' ? argv[0] : self) + ".log";
   const std::string partial = log + ".part";
+  // Listed before the record file is open, so that only what the program was given shows.
+  const std::string descriptors = OpenDescriptors();
   FILE* out = std::fopen(partial.c_str(), "w");
   if (out == nullptr) {
     return 1;
@@ -62,7 +64,7 @@ int main(int argc, char** argv) {
   std::fprintf(out, "start_ns=%lld\n", g_startNs);
   std::fprintf(out, "cwd=%s\n", cwd);
   std::fprintf(out, "own_session=%d\n", getsid(0) == getpid() ? 1 : 0);
-  std::fprintf(out, "fds=%s\n", OpenDescriptors().c_str());
+  std::fprintf(out, "fds=%s\n", descriptors.c_str());
   std::fprintf(out, "argc=%d\n", argc - 1);
   for (int i = 1; i < argc; ++i) {
     std::fprintf(out, "arg=%s\n", argv[i]);
