@@ -38,8 +38,10 @@ void InjectFocusIn(backend::SurfaceId surface);
 void InjectCloseRequest(backend::SurfaceId surface);
 
 // Called when the program waits for input without limit and none is queued; it may inject
-// more and returns true when it did. When it returns false (or none is set) the wait fails
-// loudly: the process prints what it was waiting for and aborts, so a stuck test never hangs.
+// input or post messages, and returns true when it did something. When it returns false (or
+// none is set) the wait fails loudly: the process prints what it was waiting for and aborts,
+// so a stuck test never hangs. After a callback that injected nothing, the wait returns
+// without input, so that the program looks at its queue again.
 void SetIdleCallback(std::function<bool()> callback);
 // Number of times a blocking wait found no input and called the idle callback.
 int IdleCalls();

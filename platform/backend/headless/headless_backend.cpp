@@ -12,7 +12,7 @@ namespace {
 // Our own surfaces are found by other "clients" under ids of their own range.
 constexpr backend::ForeignId kOwnSurfaceBase = 1ull << 32;
 // A test whose idle callback keeps answering "injected" without injecting anything is stuck.
-constexpr int kIdleCallsWithoutInput = 1000;
+constexpr int kIdleCallsWithoutInput = 10000;
 
 bool Matches(const std::u16string* wanted, const std::u16string& actual) {
   return wanted == nullptr || *wanted == actual;
@@ -150,21 +150,26 @@ void HeadlessBackend::SetTextInput(backend::SurfaceId surface, bool enabled) {
 }
 
 bool HeadlessBackend::WaitInput(backend::InputEvent& event, int timeoutMs) {
-  int fruitlessCalls = 0;
-  while (input_.empty()) {
+  if (input_.empty()) {
     // Time does not pass here: a wait with a limit ends at once.
     if (timeoutMs >= 0) {
       return false;
     }
     idleCalls_++;
-    bool injected = idle_ && idle_();
-    if (!injected || ++fruitlessCalls > kIdleCallsWithoutInput) {
+    bool acted = idle_ && idle_();
+    if (!acted || ++fruitlessIdleCalls_ > kIdleCallsWithoutInput) {
       std::fprintf(stderr,
                    "headless backend: the program waits for input, and the test has none left "
                    "to give (no idle callback, or it injected nothing). Aborting.\n");
       std::abort();
     }
+    // The callback may have posted a message rather than injected input: the caller looks at
+    // its queue again before it waits once more.
+    if (input_.empty()) {
+      return false;
+    }
   }
+  fruitlessIdleCalls_ = 0;
   event = input_.front();
   input_.pop_front();
   return true;

@@ -76,6 +76,7 @@ class HeadlessBackend : public backend::Backend {
   std::deque<backend::InputEvent> input_;
   std::function<bool()> idle_;
   int idleCalls_ = 0;
+  int fruitlessIdleCalls_ = 0;
   std::map<backend::ForeignId, ForeignWindow> foreign_;
   std::set<std::string> claims_;
 };
