@@ -1,5 +1,4 @@
-// The classes every program has: the dialog class and the controls. EDIT and LISTBOX join
-// them with the settings editor's stage.
+// The classes every program has: the dialog class and the controls.
 #include "platform/user/user_state.h"
 
 namespace tapcel::user {
@@ -26,6 +25,8 @@ void RegisterSystemClasses(UserState& state) {
   Add(state, u"#32770", DialogClassProc, DLGWINDOWEXTRA, COLOR_BTNFACE);
   Add(state, u"BUTTON", ButtonProc, static_cast<int>(sizeof(LONG_PTR)), COLOR_BTNFACE);
   Add(state, u"STATIC", StaticProc, static_cast<int>(sizeof(LONG_PTR)), COLOR_BTNFACE);
+  Add(state, u"LISTBOX", ListBoxProc, 0, COLOR_WINDOW);
+  Add(state, u"EDIT", EditProc, 0, COLOR_WINDOW);
 }
 
 }  // namespace tapcel::user

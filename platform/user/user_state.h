@@ -99,6 +99,11 @@ struct ResourceRecord {
   DWORD size = 0;
 };
 
+// The state of a control that keeps more than flags (list box rows, edit caret), by window.
+struct ControlData {
+  virtual ~ControlData() = default;
+};
+
 // What the dialog manager keeps for a dialog window.
 struct DialogInfo {
   HFONT font = nullptr;
@@ -150,6 +155,7 @@ struct UserState : ServiceState {
   std::map<std::pair<HMODULE, std::u16string>, HICON> iconCache;
   std::map<HWND, INT_PTR> dialogResults;  // ended dialogs, by window
   std::map<HWND, DialogInfo> dialogs;
+  std::map<HWND, std::unique_ptr<ControlData>> controls;
   std::map<HDC, HWND> windowDCs;  // GetDC handles, presented on ReleaseDC
 };
 
@@ -190,6 +196,26 @@ bool IsInternalEvent(const QueueEntry& entry);
 void RegisterSystemClasses(UserState& state);
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The control's data of type T, made on first use; null for an unknown window.
+template <class T>
+T* ControlDataOf(HWND hwnd) {
+  if (Lookup(hwnd) == nullptr) {
+    return nullptr;
+  }
+  auto& slot = State().controls[hwnd];
+  if (!slot) {
+    slot = std::make_unique<T>();
+  }
+  return static_cast<T*>(slot.get());
+}
+
+// Text measuring and the frame shared by the controls (control_drawing.cpp).
+int TextWidth(HWND control, const std::u16string& text, std::size_t count);
+int FontHeight(HWND control);
+void FrameRect1(HDC hdc, const RECT& r, int colorIndex);
 
 // Dialogs (dialog.cpp, dialog_units.cpp).
 DialogInfo* DialogOf(HWND hwnd);

@@ -82,6 +82,7 @@ void Unlink(HWND hwnd) {
     state.capture = nullptr;
   }
   state.dialogResults.erase(hwnd);
+  state.controls.erase(hwnd);
   state.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
 }
 

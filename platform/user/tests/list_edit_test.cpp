@@ -1,0 +1,216 @@
+// LISTBOX and EDIT: the row operations the settings editor uses, keys, clicks and typed text.
+#include <gtest/gtest.h>
+
+#include "platform/user/tests/recorder.h"
+
+using namespace usertest;
+namespace headless = tapcel::headless;
+
+namespace {
+
+struct Form {
+  HWND parent;
+  HWND list;
+  HWND edit;
+  Form() {
+    Fresh();
+    parent = CreateRecorded(u"main", WS_POPUP | WS_VISIBLE, 0, 0, 240, 300);
+    list = CreateWindowExW(0, u"LISTBOX", nullptr,
+                           WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 5, 5, 125,
+                           200, parent, reinterpret_cast<HMENU>(1000), nullptr, nullptr);
+    edit =
+        CreateWindowExW(0, u"EDIT", nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 5,
+                        220, 120, 20, parent, reinterpret_cast<HMENU>(1001), nullptr, nullptr);
+    Pump();
+    TheRecorder().Clear();
+  }
+  LRESULT L(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageW(list, message, wParam, lParam);
+  }
+  LRESULT Add(const char16_t* text) { return L(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+  std::vector<std::u16string> Rows() {
+    std::vector<std::u16string> rows;
+    for (LRESULT i = 0; i < L(LB_GETCOUNT); ++i) {
+      WCHAR buffer[100];
+      L(LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+      rows.emplace_back(buffer);
+    }
+    return rows;
+  }
+  std::u16string EditText() {
+    WCHAR buffer[100];
+    GetWindowTextW(edit, buffer, 100);
+    return buffer;
+  }
+  int SelChanges() {
+    int n = 0;
+    for (const Received& r : TheRecorder().log) {
+      n += r.message == WM_COMMAND && LOWORD(r.wParam) == 1000 && HIWORD(r.wParam) == LBN_SELCHANGE;
+    }
+    return n;
+  }
+};
+
+TEST(ListBox, RowOperationsKeepTheSelectionOnItsRow) {
+  Form f;
+  EXPECT_EQ(f.Add(u"A"), 0);
+  EXPECT_EQ(f.Add(u"B"), 1);
+  EXPECT_EQ(f.Add(u"C"), 2);
+  EXPECT_EQ(f.L(LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(f.L(LB_SETCURSEL, 1), 1);
+  // The settings editor's move up: fetch, delete, insert one higher, select it.
+  WCHAR text[100];
+  EXPECT_EQ(f.L(LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text)), 1);
+  EXPECT_EQ(f.L(LB_DELETESTRING, 1), 2);
+  EXPECT_EQ(f.L(LB_GETCURSEL), LB_ERR);  // the selected row went
+  EXPECT_EQ(f.L(LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(text)), 0);
+  f.L(LB_SETCURSEL, 0);
+  EXPECT_EQ(f.Rows(), (std::vector<std::u16string>{u"B", u"A", u"C"}));
+  f.L(LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(u"Z"));
+  EXPECT_EQ(f.L(LB_GETCURSEL), 1) << "inserting above moves the selection with its row";
+  f.L(LB_INSERTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"end"));
+  EXPECT_EQ(f.Rows().back(), u"end");
+  EXPECT_EQ(f.L(LB_DELETESTRING, 99), LB_ERR);
+  EXPECT_EQ(f.L(LB_GETTEXT, 99, reinterpret_cast<LPARAM>(text)), LB_ERR);
+  EXPECT_EQ(f.L(LB_SETCURSEL, 99), LB_ERR);
+  EXPECT_EQ(f.L(LB_GETCURSEL), LB_ERR);
+  EXPECT_EQ(f.L(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"c")), 3);
+  EXPECT_EQ(f.SelChanges(), 0) << "programmatic changes do not notify";
+  f.L(LB_RESETCONTENT);
+  EXPECT_EQ(f.L(LB_GETCOUNT), 0);
+}
+
+TEST(ListBox, KeysAndClicksSelectAndNotify) {
+  Form f;
+  for (int i = 0; i < 30; ++i) {
+    std::u16string row = u"row " + std::u16string(1, char16_t(u'A' + i % 26));
+    f.Add(row.c_str());
+  }
+  SetFocus(f.list);
+  struct Case {
+    int key;
+    LRESULT selected;
+  };
+  const Case cases[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_UP, 0},   {VK_UP, 0},
+                        {VK_END, 29}, {VK_HOME, 0}, {VK_NEXT, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    headless::InjectKey(c.key, true);
+    Pump();
+    if (c.selected >= 0) {
+      EXPECT_EQ(f.L(LB_GETCURSEL), c.selected);
+    } else {
+      EXPECT_GT(f.L(LB_GETCURSEL), 5) << "a page down moves by the visible rows";
+    }
+  }
+  EXPECT_EQ(f.SelChanges(), 6) << "one per change, none for Up on the first row";
+  // The rows scrolled to keep the selection in view; a click picks the row under it.
+  f.L(LB_SETTOPINDEX, 0);
+  headless::InjectClick(20, 6 + 1);
+  Pump();
+  EXPECT_EQ(f.L(LB_GETCURSEL), 0);
+  EXPECT_EQ(GetFocus(), f.list);
+  SetWindowTextW(f.edit, u"プログラム名");
+  Pump();
+  headless::SaveSurfacePng(tapcel::user::SurfaceIdOf(f.parent),
+                           std::string(TAPCEL_TEST_OUTPUT_DIR) + "/list_and_edit.png");
+}
+
+TEST(Edit, TypingJapaneseTextEditingKeysAndLimit) {
+  Form f;
+  SetFocus(f.edit);
+  EXPECT_TRUE(headless::TextInputEnabled(tapcel::user::SurfaceIdOf(f.edit)));
+  for (char16_t c : std::u16string(u"メモ帳")) {
+    headless::InjectChar(c);
+  }
+  Pump();
+  EXPECT_EQ(f.EditText(), u"メモ帳");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::u16string text;
+  };
+  const Step steps[] = {
+      {"Backspace", [] { headless::InjectTypedKey(VK_BACK, u'\b'); }, u"メモ"},
+      {"Home then a character",
+       [] {
+         headless::InjectKey(VK_HOME, true);
+         headless::InjectChar(u'新');
+       },
+       u"新メモ"},
+      {"Delete at the caret", [] { headless::InjectKey(VK_DELETE, true); }, u"新モ"},
+      {"Shift+End selects, typing replaces",
+       [] {
+         headless::InjectKey(VK_SHIFT, true);
+         headless::InjectKey(VK_END, true, false, tapcel::backend::kShift);
+         headless::InjectKey(VK_SHIFT, false);
+         headless::InjectChar(u'X');
+       },
+       u"新X"},
+      {"Left, then Backspace",
+       [] {
+         headless::InjectKey(VK_LEFT, true);
+         headless::InjectTypedKey(VK_BACK, u'\b');
+       },
+       u"X"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    Pump();
+    EXPECT_EQ(f.EditText(), s.text);
+  }
+  SendMessageW(f.edit, EM_LIMITTEXT, 3, 0);
+  for (char16_t c : std::u16string(u"abcd")) {
+    headless::InjectChar(c);
+  }
+  Pump();
+  EXPECT_EQ(f.EditText(), u"abX") << "typed at the caret, cut at the limit";
+  SetWindowTextW(f.edit, u"path/to/program");
+  SendMessageW(f.edit, EM_SETSEL, 0, -1);
+  DWORD from = 9;
+  DWORD to = 9;
+  SendMessageW(f.edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 15u);
+  SetFocus(f.list);
+  EXPECT_FALSE(headless::TextInputEnabled(tapcel::user::SurfaceIdOf(f.edit)));
+  int changes = 0;
+  for (const Received& r : TheRecorder().log) {
+    changes += r.message == WM_COMMAND && LOWORD(r.wParam) == 1001 && HIWORD(r.wParam) == EN_CHANGE;
+  }
+  EXPECT_GT(changes, 5);
+}
+
+TEST(Edit, TabIntoAFieldSelectsItsText) {
+  Fresh();
+  tapcel::user::DialogTemplate t{};
+  t.style = WS_POPUP | WS_VISIBLE | DS_SETFONT;
+  t.cx = 137;
+  t.cy = 141;
+  t.pointSize = 8;
+  t.controls = {{u"EDIT", u"one", 1001, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 5, 15, 74, 14},
+                {u"EDIT", u"two", 1002, WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 5, 35, 74, 14}};
+  HWND dialog = CreateDialogIndirectParamW(
+      nullptr, &t, nullptr,
+      [](HWND, UINT m, WPARAM, LPARAM) -> INT_PTR { return m == WM_INITDIALOG; }, 0);
+  Pump();
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1001);
+  MSG msg{GetFocus(), WM_KEYDOWN, VK_TAB, 1, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &msg));
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 1002);
+  DWORD from = 9;
+  DWORD to = 9;
+  SendMessageW(GetFocus(), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+               reinterpret_cast<LPARAM>(&to));
+  EXPECT_EQ(from, 0u);
+  EXPECT_EQ(to, 3u);
+  // Typing replaces the selected text.
+  MSG typed{GetFocus(), WM_CHAR, u'Z', 1, 0, {0, 0}};
+  IsDialogMessageW(dialog, &typed);
+  WCHAR buffer[100];
+  EXPECT_EQ(GetDlgItemTextW(dialog, 1002, buffer, 100), 1u);
+  EXPECT_EQ(std::u16string(buffer), u"Z");
+}
+
+}  // namespace
