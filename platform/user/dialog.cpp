@@ -49,9 +49,9 @@ HWND CreateFromTemplate(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPR
   info.modal = forceVisible;
   RECT r = ToPixels(info, t->x, t->y, t->cx, t->cy);
   DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
-  HWND dialog =
-      CreateWindowExW(t->exStyle, u"#32770", t->caption, style, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, owner, nullptr, instance, nullptr);
+  HWND dialog = CreateWindowExW(t->exStyle, t->className != nullptr ? t->className : u"#32770",
+                                t->caption, style, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, owner, nullptr, instance, nullptr);
   if (dialog == nullptr) {
     if (info.ownsFont) {
       DeleteObject(info.font);

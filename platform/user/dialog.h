@@ -161,6 +161,9 @@ struct DialogTemplate {
   LPCWSTR fontFace;  // with DS_SETFONT; the layer draws every face with its one Gothic font
   int pointSize;     // with DS_SETFONT
   std::vector<DialogControl> controls;  // in tab order
+  // The window class of the dialog, registered by the program with DefDlgProcW as its
+  // procedure and DLGWINDOWEXTRA window bytes; null: the dialog class u"#32770".
+  LPCWSTR className = nullptr;
 };
 
 }  // namespace tapcel::user

@@ -198,6 +198,27 @@ TEST(Dialog, QuitInsideTheModalLoopEndsItAndIsPostedAgain) {
   EXPECT_EQ(msg.wParam, 4u);
 }
 
+TEST(Dialog, ATemplateClassNamesTheWindowWhichTheDialogManagerStillRuns) {
+  Fresh();
+  WNDCLASSW own{};
+  own.lpfnWndProc = &DefDlgProcW;
+  own.cbWndExtra = DLGWINDOWEXTRA;
+  own.lpszClassName = u"OwnDialogClass";
+  ASSERT_NE(RegisterClassW(&own), 0);
+  DialogTemplate t = FormTemplate();
+  t.className = u"OwnDialogClass";
+  HWND dialog = OpenModeless(t);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(FindWindowW(u"OwnDialogClass", nullptr), dialog);
+  EXPECT_EQ(Log().initFocusCandidate, 1003);
+  MSG escape{GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessageW(dialog, &escape));
+  EXPECT_EQ(Log().commands, std::vector<int>{IDCANCEL});
+  // As for any window, a class nobody registered gives no dialog.
+  t.className = u"NoSuchClass";
+  EXPECT_EQ(OpenModeless(t), nullptr);
+}
+
 INT_PTR CALLBACK ResultProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_USER + 4) {
     SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 77);
