@@ -49,10 +49,11 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 }
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF color) {
-  // A brush of its own for the one fill, released at once, so the call leaves no object alive.
-  HBRUSH brush = ::CreateSolidBrush(color);
-  ::FillRect(m_hDC, lpRect, brush);
-  ::DeleteObject(brush);
+  // An opaque text output of no text fills with the background colour and creates no GDI
+  // object, so a paint's object count is only what the caller made itself.
+  COLORREF previous = ::SetBkColor(m_hDC, color);
+  ::ExtTextOutW(m_hDC, 0, 0, ETO_OPAQUE, lpRect, nullptr, 0, nullptr);
+  ::SetBkColor(m_hDC, previous);
 }
 
 void CDC::FillRect(LPCRECT lpRect, HBRUSH brush) {
