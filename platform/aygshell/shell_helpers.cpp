@@ -4,6 +4,20 @@
 
 using namespace tapcel::aygshell;
 
+namespace {
+
+// The height of the soft-key strip under a top-level window, 0 when it has none.
+int FooterHeight(HWND topLevel) {
+  RECT strip{};
+  HWND footer = tapcel::user::FooterOf(topLevel);
+  if (footer == nullptr || !::GetClientRect(footer, &strip)) {
+    return 0;
+  }
+  return strip.bottom - strip.top;
+}
+
+}  // namespace
+
 BOOL SHInitExtraControls() {
   return TRUE;
 }  // the layer's controls are always registered
@@ -70,10 +84,10 @@ BOOL SHInitDialog(PSHINITDLGINFO pshidi) {
   }
   if ((flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG)) != 0) {
     // The application's area of the device is the screen between its task bar and its menu
-    // bar; a desktop has no task bar of the shell's, and here the bar's strip is part of the
-    // window's rectangle, so the window's rectangle is the whole screen.
-    ::MoveWindow(dialog, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN),
-                 TRUE);
+    // bar; a desktop has no task bar of the shell's. MoveWindow sizes the client area and the
+    // bar's strip hangs below it, so the client gets the screen less the strip.
+    int height = ::GetSystemMetrics(SM_CYSCREEN) - FooterHeight(dialog);
+    ::MoveWindow(dialog, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), height, TRUE);
   }
   // SHIDIF_SIPDOWN: there is no input panel to lower.
   return TRUE;

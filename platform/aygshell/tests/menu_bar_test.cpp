@@ -183,6 +183,10 @@ TEST_F(MenuBarTest, InitDialogSizesToTheScreenWithADoneButtonAndAnEmptyBar) {
   ::GetClientRect(owner.hwnd, &client);
   EXPECT_EQ(client.right, 480);
   EXPECT_EQ(client.bottom, 640 - tapcel::aygshell::kMenuBarHeight);
+  RECT window{};
+  ::GetWindowRect(owner.hwnd, &window);  // the strip included: exactly the screen
+  EXPECT_EQ(window.top, 0);
+  EXPECT_EQ(window.bottom, 640);
   SHINITDLGINFO noMask{0, owner.hwnd, SHIDIF_SIZEDLGFULLSCREEN};
   EXPECT_FALSE(SHInitDialog(&noMask));
   EXPECT_FALSE(SHInitDialog(nullptr));
