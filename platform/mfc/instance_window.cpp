@@ -1,7 +1,6 @@
 #include "platform/mfc/instance_window.h"
 
 #include <cstdint>
-#include <type_traits>
 
 #include "platform/crt/module.h"
 #include "platform/mfc/mfc_state.h"
@@ -16,18 +15,6 @@ std::uint64_t Fnv1a(const std::u16string& text) {
     hash = (hash ^ (unit >> 8)) * 0x100000001b3ull;
   }
   return hash;
-}
-
-// The template names a window class on the device's dialog templates; ours gains that field
-// with the window manager, and until then the dialog keeps the dialog manager's class.
-template <class Template>
-void NameClassInTemplate(Template& dialogTemplate, LPCWSTR className) {
-  if constexpr (requires { dialogTemplate.className = className; }) {
-    dialogTemplate.className = className;
-  } else {
-    (void)dialogTemplate;
-    (void)className;
-  }
 }
 
 }  // namespace
@@ -64,7 +51,7 @@ void UseInstanceWindowClass(DLGTEMPLATE& dialogTemplate, HINSTANCE instance) {
     windowClass.lpszClassName = state.instanceClass.c_str();
     ::RegisterClassW(&windowClass);
   }
-  NameClassInTemplate(dialogTemplate, state.instanceClass.c_str());
+  dialogTemplate.className = state.instanceClass.c_str();
 }
 
 }  // namespace tapcel::mfc

@@ -103,11 +103,6 @@ ON_COMMAND(kCmdPrevious, &CDemoDlg::OnPrevious)
 ON_COMMAND(kCmdClose, &CDemoDlg::OnCloseCommand)
 END_MESSAGE_MAP()
 
-template <class T>
-constexpr bool kTemplateNamesClass = requires(T t) {
-  t.className;
-};
-
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -209,9 +204,6 @@ TEST_F(DialogTest, DestroyingTheMainWindowPostsTheQuitMessage) {
 }
 
 TEST_F(DialogTest, TheMainWindowCarriesTheClassASecondStartLooksFor) {
-  if constexpr (!kTemplateNamesClass<DLGTEMPLATE>) {
-    GTEST_SKIP() << "dialog templates do not name a window class yet";
-  }
   const std::u16string path = u"/opt/demo/app";
   CWinApp app;
   tapcel::mfc::State().executablePath = path;
