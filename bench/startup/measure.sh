@@ -5,6 +5,10 @@
 # screen. Prints the median of each and its ratio to the baseline measured in the same run.
 #   bench/startup/measure.sh [BUILD_DIR] [PROGRAM...]
 # Without programs it measures BUILD_DIR/bench/startup/startup_layer_window when it is built.
+# It also measures the launcher, BUILD_DIR/launcher/Tapcel_es, when it is built: copied alone
+# into a temporary folder with a list of 36 entries of several kinds (programs, desktop entries,
+# documents, folders), so that icons are looked up; the watcher waits for the yellow of the
+# selected centre cell, 36 pixels left of the screen centre (between its edge and its icon). TAPCEL_BENCH_RUNS and TAPCEL_BENCH_WARMUP set the counts.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
@@ -21,10 +25,35 @@ fi
 for f in "$watch" "$baseline"; do
   [ -x "$f" ] || { echo "not built: $f (cmake --build $build --target ${f##*/})"; exit 1; }
 done
+launcher=$build/launcher/Tapcel_es
+entry_program=$build/tests/e2e/record_start
+[ -x "$entry_program" ] || entry_program=$baseline
+
+# A folder of the launcher's own with its list: 36 entries, nine of each kind.
+make_launcher_folder() {
+  local folder=$1 n path
+  cp "$launcher" "$folder/"
+  mkdir -p "$folder/items"
+  for n in $(seq 1 36); do
+    case $((n % 4)) in
+      1) path=$folder/items/prog$n; cp "$entry_program" "$path" ;;
+      2) path=$folder/items/app$n.desktop
+         printf '[Desktop Entry]\nType=Application\nName=App %d\nExec=true\nIcon=utilities-terminal\n' \
+           "$n" >"$path" ;;
+      3) path=$folder/items/note$n.txt; echo "note $n" >"$path" ;;
+      0) path=$folder/items/folder$n; mkdir -p "$path" ;;
+    esac
+    printf '[prog]\nname=Entry %d\npath=%s\nparam=\n' "$n" "$path"
+  done >"$folder/tapcel.ini"
+}
 
 source "$root/scripts/setup.sh"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; }
+folder=$(mktemp -d)
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$folder"
+}
 trap cleanup EXIT
 # Without -noreset every new client waits for the server's reset after the last one left.
 n=$(tapcel_free_display $((600 + RANDOM % 200)))
@@ -33,14 +62,25 @@ pids+=("$!")
 export DISPLAY=":$n"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
-median_of() { "$watch" "$runs" "$warmup" -- "$1" | awk '/^median/ { print $2 }'; }
+if [ -x "$launcher" ]; then
+  make_launcher_folder "$folder"
+fi
+
+# median_of PROGRAM: microseconds; the launcher is watched for its yellow centre cell.
+median_of() {
+  local options=()
+  [ "$1" = "$folder/Tapcel_es" ] && options=(--colour FFFF00 --at -36 0)
+  "$watch" "${options[@]}" "$runs" "$warmup" -- "$1" | awk '/^median/ { print $2 }'
+}
 
 measure_all() {
   local label=$1 base m
   base=$(median_of "$baseline")
   [ -n "$base" ] || { echo "$label: the baseline did not paint"; return 1; }
   printf '%-8s %-28s median %7.2f ms\n' "$label" "bare Xlib" "$(echo "$base" | awk '{ print $1 / 1000 }')"
-  for p in "${programs[@]}"; do
+  local all=("${programs[@]}")
+  [ -x "$folder/Tapcel_es" ] && all+=("$folder/Tapcel_es")
+  for p in "${all[@]}"; do
     m=$(median_of "$p")
     if [ -z "$m" ]; then
       printf '%-8s %-28s did not paint\n' "$label" "${p##*/}"

@@ -1,7 +1,9 @@
 // Measures the time from starting a program to its first paint, as the X server shows it:
 // starts the program, polls three screen pixels inside the centred 280 x 375 window until they
 // have the expected colour, ends the program and waits until the pixels are gone again.
-//   paint_watch RUNS WARMUP -- PROGRAM [ARGS...]
+//   paint_watch [--colour RRGGBB] [--at DX DY] RUNS WARMUP -- PROGRAM [ARGS...]
+// --colour waits for another colour than #3366CC; --at watches one point alone, DX DY from the
+// screen centre (a program whose window is not one colour, as the launcher's selected cell).
 // Prints one line per measured run (microseconds) and then "median <microseconds>".
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,25 +27,32 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr unsigned long kColour = 0x3366CC;
+constexpr unsigned long kDefaultColour = 0x3366CC;
 constexpr int kWidth = 280;
 constexpr int kHeight = 375;
 
 struct Probe {
   Display* display;
   Window root;
-  int points[3][2];
+  unsigned long colour;
+  std::vector<std::array<int, 2>> points;
 };
 
-Probe MakeProbe(Display* display) {
+Probe MakeProbe(Display* display, unsigned long colour, const int* offset) {
   int screen = DefaultScreen(display);
-  int left = (DisplayWidth(display, screen) - kWidth) / 2;
-  int top = (DisplayHeight(display, screen) - kHeight) / 2;
-  return Probe{display,
-               RootWindow(display, screen),
-               {{left + 8, top + 8},
-                {left + kWidth / 2, top + kHeight / 2},
-                {left + kWidth - 9, top + kHeight - 60}}};
+  int width = DisplayWidth(display, screen);
+  int height = DisplayHeight(display, screen);
+  Probe probe{display, RootWindow(display, screen), colour, {}};
+  if (offset != nullptr) {
+    probe.points = {{width / 2 + offset[0], height / 2 + offset[1]}};
+  } else {
+    int left = (width - kWidth) / 2;
+    int top = (height - kHeight) / 2;
+    probe.points = {{left + 8, top + 8},
+                    {left + kWidth / 2, top + kHeight / 2},
+                    {left + kWidth - 9, top + kHeight - 60}};
+  }
+  return probe;
 }
 
 bool Painted(const Probe& probe) {
@@ -54,7 +64,7 @@ bool Painted(const Probe& probe) {
     }
     unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
-    if (pixel != kColour) {
+    if (pixel != probe.colour) {
       return false;
     }
   }
@@ -89,8 +99,30 @@ long MeasureOnce(const Probe& probe, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  unsigned long colour = kDefaultColour;
+  int offset[2] = {0, 0};
+  bool onePoint = false;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0 && argv[1][2] != '\0') {
+    if (std::strcmp(argv[1], "--at") == 0 && argc > 3) {
+      onePoint = true;
+      offset[0] = std::atoi(argv[2]);
+      offset[1] = std::atoi(argv[3]);
+      argc -= 2;
+      argv += 2;
+    } else if (std::strcmp(argv[1], "--colour") == 0 && argc > 2) {
+      colour = std::strtoul(argv[2], nullptr, 16) & 0xFFFFFF;
+      --argc;
+      ++argv;
+    } else {
+      break;
+    }
+    --argc;
+    ++argv;
+  }
   if (argc < 5 || std::strcmp(argv[3], "--") != 0) {
-    std::fprintf(stderr, "usage: paint_watch RUNS WARMUP -- PROGRAM [ARGS...]\n");
+    std::fprintf(stderr,
+                 "usage: paint_watch [--colour RRGGBB] [--at DX DY] RUNS WARMUP -- PROGRAM "
+                 "[ARGS...]\n");
     return 2;
   }
   int runs = std::atoi(argv[1]);
@@ -99,7 +131,7 @@ int main(int argc, char** argv) {
   if (display == nullptr || runs <= 0) {
     return 2;
   }
-  Probe probe = MakeProbe(display);
+  Probe probe = MakeProbe(display, colour, onePoint ? offset : nullptr);
   std::vector<long> times;
   for (int i = 0; i < warmup + runs; ++i) {
     long t = MeasureOnce(probe, argv + 4);
