@@ -144,22 +144,25 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 // sizes are in dialog units; MapDialogRect turns them into pixels with the dialog's font.
 namespace tapcel::user {
 
+// Every field starts at zero, so a template filled in field by field (a local declared without
+// braces included) never carries an indeterminate caption or position.
 struct DialogControl {
-  LPCWSTR className;  // u"BUTTON", u"STATIC", u"EDIT", u"LISTBOX" or a registered class
-  LPCWSTR text;       // may be null
-  int id;
-  DWORD style;  // WS_CHILD and WS_VISIBLE as the template says; WS_CHILD is always added
-  DWORD exStyle;
-  short x, y, cx, cy;
+  LPCWSTR className = nullptr;  // u"BUTTON", u"STATIC", u"EDIT", u"LISTBOX" or a registered class
+  LPCWSTR text = nullptr;       // may be null
+  int id = 0;
+  DWORD style = 0;  // WS_CHILD and WS_VISIBLE as the template says; WS_CHILD is always added
+  DWORD exStyle = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;
 };
 
 struct DialogTemplate {
-  DWORD style;
-  DWORD exStyle;
-  short x, y, cx, cy;
-  LPCWSTR caption;   // may be null
-  LPCWSTR fontFace;  // with DS_SETFONT; the layer draws every face with its one Gothic font
-  int pointSize;     // with DS_SETFONT
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  short x = 0, y = 0, cx = 0, cy = 0;
+  LPCWSTR caption = nullptr;  // may be null
+  // With DS_SETFONT; the layer draws every face with its one Gothic font.
+  LPCWSTR fontFace = nullptr;
+  int pointSize = 0;                    // with DS_SETFONT
   std::vector<DialogControl> controls;  // in tab order
   // The window class of the dialog, registered by the program with DefDlgProcW as its
   // procedure and DLGWINDOWEXTRA window bytes; null: the dialog class u"#32770".
