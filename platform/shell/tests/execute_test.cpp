@@ -121,6 +121,9 @@ TEST_F(Execute, AnEmptyParameterStringGivesNoArguments) {
 }
 
 TEST_F(Execute, ADesktopEntryRunsItsExecLineWithTheParametersAsFiles) {
+  // LC_ALL outranks LANG, and the test scripts set it.
+  unsetenv("LC_ALL");
+  unsetenv("LC_MESSAGES");
   setenv("LANG", "ja_JP.UTF-8", 1);
   ASSERT_TRUE(Open(ShellFixture::Get().Path("files/launch.desktop"), u"/a \"/b c\""));
   EXPECT_EQ(Args(WaitForRecord(record_)),
