@@ -25,6 +25,7 @@ bool AttachFooter(HWND topLevel, HWND footer, int height) {
     State().bySurface.erase(f->surfaceId);
     f->surfaceId = 0;
     f->surface.reset();
+    f->ownsSurface = false;
   }
   std::erase(State().zOrder, footer);
   f->footerHost = topLevel;

@@ -43,7 +43,7 @@ void InvalidateTree(Window* w, const RECT& r, bool erase) {
 
 HDC SurfaceDC(Window* w, const RECT& clientClip) {
   Window* root = SurfaceRootOf(w);
-  if (root == nullptr || !root->surface) {
+  if (root == nullptr || EnsureSurface(root) == nullptr) {
     return nullptr;
   }
   POINT origin = OriginInRoot(w);
@@ -75,6 +75,9 @@ void MarkDirty(Window* root, const RECT& r) {
 
 void FlushPresents() {
   for (auto& [key, w] : State().windows) {
+    if (w->Visible() && w->surfaceId != 0) {
+      EnsureSurface(w.get());  // a shown window nothing has drawn into yet shows white
+    }
     if (!w->hasDirty || w->surfaceId == 0 || !w->surface) {
       continue;
     }
@@ -111,17 +114,27 @@ void InvalidateWhole(HWND hwnd, bool erase) {
   }
 }
 
+Surface* EnsureSurface(Window* top) {
+  if (!top->surface && top->ownsSurface) {
+    int width = top->width;
+    int height = top->height + top->footerHeight;
+    top->surface = std::make_shared<tapcel::Surface>(width, height, 0x00FFFFFF);
+    MarkDirty(top, RECT{0, 0, width, height});
+  }
+  return top->surface.get();
+}
+
 void ResizeSurface(Window* top) {
   int width = top->width;
   int height = top->height + top->footerHeight;
-  if (!top->surface || top->surface->width != width || top->surface->height != height) {
+  // Without pixels yet there is nothing to keep: they are made at the size of their first use.
+  if (top->surface && (top->surface->width != width || top->surface->height != height)) {
     auto resized = std::make_shared<tapcel::Surface>(width, height, 0x00FFFFFF);
-    if (top->surface) {
-      for (int y = 0; y < std::min(height, top->surface->height); ++y) {
-        for (int x = 0; x < std::min(width, top->surface->width); ++x) {
-          resized->At(x, y) = top->surface->At(x, y);
-        }
-      }
+    const Surface& old = *top->surface;
+    const int keptWidth = std::min(width, old.width);
+    for (int y = 0; keptWidth > 0 && y < std::min(height, old.height); ++y) {
+      std::copy_n(&old.pixels[static_cast<std::size_t>(y) * old.width], keptWidth,
+                  &resized->pixels[static_cast<std::size_t>(y) * width]);
     }
     top->surface = resized;
     MarkDirty(top, RECT{0, 0, width, height});

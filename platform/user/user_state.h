@@ -55,8 +55,10 @@ struct Window {
   RECT update{};
   bool erase = false;
 
-  // Top-level windows.
+  // Top-level windows. The pixels are made when first drawn into or presented (ownsSurface
+  // says the window has them to make), so sizes a window passes through before then cost nothing.
   std::shared_ptr<Surface> surface;
+  bool ownsSurface = false;
   backend::SurfaceId surfaceId = 0;
   HWND footer = nullptr;
   int footerHeight = 0;
@@ -179,6 +181,7 @@ void FlushPresents();
 HWND NextWindowToPaint();
 void InvalidateWhole(HWND hwnd, bool erase);
 void ResizeSurface(Window* top);
+Surface* EnsureSurface(Window* top);  // the window's pixels, made at its size now if not yet
 
 // Activation and focus (activation.cpp).
 void Activate(HWND hwnd, int how);

@@ -43,7 +43,7 @@ std::unique_ptr<Window> NewWindow(const WindowClass& c, DWORD exStyle, LPCWSTR n
 }
 
 void CreateSurfaceFor(Window* w) {
-  w->surface = std::make_shared<tapcel::Surface>(w->width, w->height, 0x00FFFFFF);
+  w->ownsSurface = true;
   tapcel::backend::SurfaceDesc desc;
   desc.title = w->text;
   desc.className = w->className;
