@@ -3,6 +3,7 @@
 #include "platform/backend/x11/xlib.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -10,6 +11,18 @@ namespace {
 // Each display carries a pointer to its Connection in Xlib's per-display extension data, so the
 // process-wide error handler finds the right one without a global of ours.
 constexpr int kConnectionDataNumber = 0x7A9C0E1;
+
+// The atoms every surface window needs: the first look-up fetches them all in its round trip
+// instead of one round trip each.
+constexpr const char* kCommonAtoms[] = {"UTF8_STRING",
+                                        "_NET_WM_NAME",
+                                        "_NET_WM_ICON_NAME",
+                                        "WM_PROTOCOLS",
+                                        "WM_DELETE_WINDOW",
+                                        "_NET_WM_WINDOW_TYPE",
+                                        "_NET_WM_WINDOW_TYPE_NORMAL",
+                                        "_NET_WM_WINDOW_TYPE_DIALOG",
+                                        "_NET_WM_PID"};
 
 int KeepPrivateData(XExtData*) {
   return 0;
@@ -65,9 +78,25 @@ Atom Connection::Intern(const std::string& name) {
   if (found != atoms_.end()) {
     return found->second;
   }
-  Atom atom = XInternAtom(display_, name.c_str(), False);
-  atoms_.emplace(name, atom);
-  return atom;
+  std::vector<const char*> names{name.c_str()};
+  if (!commonAtomsFetched_) {
+    commonAtomsFetched_ = true;
+    for (const char* common : kCommonAtoms) {
+      if (name != common) {
+        names.push_back(common);
+      }
+    }
+  }
+  std::vector<Atom> atoms(names.size(), None);
+  if (XInternAtoms(display_, const_cast<char**>(names.data()), static_cast<int>(names.size()),
+                   False, atoms.data()) == 0) {
+    // Some failed (the server ran out of atoms): each is asked for again on its own.
+    return XInternAtom(display_, name.c_str(), False);
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    atoms_.emplace(names[i], atoms[i]);
+  }
+  return atoms[0];
 }
 
 void Connection::RecordError(int code) {

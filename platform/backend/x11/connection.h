@@ -44,6 +44,7 @@ class Connection {
 
   Display* display_;
   std::unordered_map<std::string, Atom> atoms_;
+  bool commonAtomsFetched_ = false;
   int firstError_ = 0;
 };
 

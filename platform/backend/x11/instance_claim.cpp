@@ -33,7 +33,7 @@ bool InstanceClaims::Claim(const std::string& key) {
     current = XGetSelectionOwner(d, selection);
   }
   XUngrabServer(d);
-  XSync(d, False);
+  XFlush(d);  // the answer has come already; the release needs no wait
   return current == owner;
 }
 

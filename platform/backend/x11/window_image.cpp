@@ -40,7 +40,6 @@ WindowImage::WindowImage(Connection& connection, Window window)
   XSetGraphicsExposures(d, gc_, False);
   visual_ = DefaultVisual(d, connection_.screen());
   depth_ = DefaultDepth(d, connection_.screen());
-  sharedFailed_ = !XShmQueryExtension(d);
 }
 
 WindowImage::~WindowImage() {
@@ -68,6 +67,9 @@ void WindowImage::Release() {
 
 bool WindowImage::AllocateShared(int width, int height) {
   Display* d = connection_.display();
+  if (!XShmQueryExtension(d)) {
+    return false;
+  }
   image_ = XShmCreateImage(d, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
                            static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image_ == nullptr) {
@@ -123,7 +125,10 @@ bool WindowImage::Allocate(int width, int height) {
     return true;
   }
   Release();
-  if (!sharedFailed_ && !AllocateShared(width, height)) {
+  // A small image goes through the connection as fast as shared memory would, and attaching
+  // the memory costs round trips before the first picture.
+  bool small = static_cast<long>(width) * height < kSharedMinimumPixels;
+  if (!small && !sharedFailed_ && !AllocateShared(width, height)) {
     sharedFailed_ = true;
   }
   if (image_ == nullptr && !AllocatePlain(width, height)) {

@@ -1,5 +1,6 @@
 // The presented pixels of one window: a client-side image the size of the surface, put to the
-// window through shared memory where the server offers it, through the socket otherwise. The
+// window through shared memory where the server offers it and the image is large (a window of
+// 512 x 512 pixels or more), through the socket otherwise. The
 // image also serves as the copy from which exposed parts of the window are repainted.
 #pragma once
 
@@ -25,6 +26,8 @@ class WindowImage {
   bool Repaint(const Rect& area);
 
  private:
+  static constexpr long kSharedMinimumPixels = 512L * 512L;
+
   bool Allocate(int width, int height);
   bool AllocateShared(int width, int height);
   bool AllocatePlain(int width, int height);

@@ -8,7 +8,6 @@
 
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/foreign_windows.h"
-#include "platform/backend/x11/screen.h"
 #include "platform/backend/x11/surface_window.h"
 
 namespace tapcel::backend {
@@ -29,8 +28,12 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)),
       textInput_(*connection_),
       claims_(*connection_),
-      translator_(*connection_, surfaces_, textInput_) {
-  // A held key then gives repeated presses and one release, as the device's keyboard does.
+      translator_(*connection_, surfaces_, textInput_) {}
+
+void X11Backend::FinishSetUpBeforeWaiting() {
+  setUpFinished_ = true;
+  // A held key then gives repeated presses and one release, as the device's keyboard does; a
+  // key cannot repeat before the program has waited for it once.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &supported);
 }
@@ -154,6 +157,12 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
       }
       wait = static_cast<int>(left.count());
     }
+    if (!setUpFinished_) {
+      // Its round trips may have read events into Xlib's queue, which poll cannot see.
+      FinishSetUpBeforeWaiting();
+      continue;
+    }
+    screen_.reset();
     pollfd connection{connection_->fd(), POLLIN, 0};
     if (poll(&connection, 1, wait) < 0 && errno != EINTR) {
       return false;
@@ -164,12 +173,19 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
   return true;
 }
 
+const ScreenSize& X11Backend::Screen() {
+  if (!screen_) {
+    screen_ = ScreenOfPointer(*connection_);
+  }
+  return *screen_;
+}
+
 int X11Backend::ScreenWidth() {
-  return ScreenOfPointer(*connection_).width;
+  return Screen().width;
 }
 
 int X11Backend::ScreenHeight() {
-  return ScreenOfPointer(*connection_).height;
+  return Screen().height;
 }
 
 ForeignId X11Backend::FindForeignWindow(const std::u16string* className,

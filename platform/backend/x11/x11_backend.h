@@ -4,11 +4,13 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/connection.h"
 #include "platform/backend/x11/input_translator.h"
 #include "platform/backend/x11/instance_claim.h"
+#include "platform/backend/x11/screen.h"
 #include "platform/backend/x11/surface_table.h"
 #include "platform/backend/x11/text_input.h"
 
@@ -39,6 +41,10 @@ class X11Backend final : public Backend {
  private:
   // Reads and translates what the server has sent; true when an event is ready.
   bool DrainConnection();
+  // Called before the program first sleeps waiting for input, so after its first paint: set-up
+  // that costs round trips and that nothing before the first paint needs.
+  void FinishSetUpBeforeWaiting();
+  const ScreenSize& Screen();
 
   std::unique_ptr<Connection> connection_;  // first in, last out: everything below uses it
   TextInput textInput_;
@@ -46,6 +52,10 @@ class X11Backend final : public Backend {
   SurfaceTable surfaces_;
   InputTranslator translator_;
   std::deque<InputEvent> ready_;
+  bool setUpFinished_ = false;
+  // The screen's size, asked once between two waits for input: sizing a window asks for it
+  // several times in a row, and it only changes while the program sleeps.
+  std::optional<ScreenSize> screen_;
 };
 
 }  // namespace tapcel::backend::x11
