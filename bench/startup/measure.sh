@@ -31,7 +31,8 @@ entry_program=$build/tests/e2e/record_start
 
 # A folder of the launcher's own with its list: 36 entries, nine of each kind.
 make_launcher_folder() {
-  local folder=$1 n path
+  local folder=$1 launcher=$2 n path
+  mkdir -p "$folder"
   cp "$launcher" "$folder/"
   mkdir -p "$folder/items"
   for n in $(seq 1 36); do
@@ -62,14 +63,32 @@ pids+=("$!")
 export DISPLAY=":$n"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
+# Each launcher runs from a folder of its own: the one built here and any given.
+launchers=0
+for i in "${!programs[@]}"; do
+  if [ "${programs[$i]##*/}" = Tapcel_es ]; then
+    launchers=$((launchers + 1))
+    make_launcher_folder "$folder/$launchers" "${programs[$i]}"
+    programs[$i]=$folder/$launchers/Tapcel_es
+  fi
+done
 if [ -x "$launcher" ]; then
-  make_launcher_folder "$folder"
+  make_launcher_folder "$folder/built" "$launcher"
+  programs+=("$folder/built/Tapcel_es")
 fi
+
+# The launchers' folders are named by number; the one built here is "built".
+name_of() {
+  case $1 in
+    "$folder"/*/Tapcel_es) local rest=${1#"$folder"/}; echo "Tapcel_es (${rest%%/*})" ;;
+    *) echo "${1##*/}" ;;
+  esac
+}
 
 # median_of PROGRAM: microseconds; the launcher is watched for its yellow centre cell.
 median_of() {
   local options=()
-  [ "$1" = "$folder/Tapcel_es" ] && options=(--colour FFFF00 --at -36 0)
+  [ "${1##*/}" = Tapcel_es ] && options=(--colour FFFF00 --at -36 0)
   "$watch" "${options[@]}" "$runs" "$warmup" -- "$1" | awk '/^median/ { print $2 }'
 }
 
@@ -78,15 +97,13 @@ measure_all() {
   base=$(median_of "$baseline")
   [ -n "$base" ] || { echo "$label: the baseline did not paint"; return 1; }
   printf '%-8s %-28s median %7.2f ms\n' "$label" "bare Xlib" "$(echo "$base" | awk '{ print $1 / 1000 }')"
-  local all=("${programs[@]}")
-  [ -x "$folder/Tapcel_es" ] && all+=("$folder/Tapcel_es")
-  for p in "${all[@]}"; do
+  for p in "${programs[@]}"; do
     m=$(median_of "$p")
     if [ -z "$m" ]; then
-      printf '%-8s %-28s did not paint\n' "$label" "${p##*/}"
+      printf '%-8s %-28s did not paint\n' "$label" "$(name_of "$p")"
       continue
     fi
-    printf '%-8s %-28s median %7.2f ms  ratio %.2f\n' "$label" "${p##*/}" \
+    printf '%-8s %-28s median %7.2f ms  ratio %.2f\n' "$label" "$(name_of "$p")" \
       "$(echo "$m" | awk '{ print $1 / 1000 }')" "$(echo "$m $base" | awk '{ print $1 / $2 }')"
   done
 }
