@@ -1,6 +1,6 @@
-// A double fork made cheap: the intermediate process is a vfork-style clone that shares the
-// caller's memory (nothing is copied), and only the program's own process copies the address
-// space before exec. A close-on-exec pipe carries the program's pid and any failure back.
+// A double fork made cheap: the intermediate process and the program's own process are both
+// vfork-style clones that share the caller's memory until exec, so no address space (nor its
+// page tables) is copied. A close-on-exec pipe carries the program's pid and any failure back.
 #include "platform/shell/process_spawn.h"
 
 #include <fcntl.h>
@@ -33,7 +33,8 @@ struct ChildPlan {
   char* const* argv;
   const char* directory;  // null: stay
   int reportFd;
-  int maxFd;  // for the descriptor sweep when close_range is missing
+  int maxFd;              // for the descriptor sweep when close_range is missing
+  char* programStackTop;  // the program's process runs on it until exec
 };
 
 void SendReport(int fd, int kind, int value) {
@@ -42,7 +43,8 @@ void SendReport(int fd, int kind, int value) {
   }
 }
 
-// Runs in the program's own process, before exec: only plain system calls from here on.
+// Runs in the program's own process, before exec, in memory shared with the caller (whose
+// thread waits): only plain system calls from here on, and nothing that would change memory.
 [[noreturn]] void DetachAndExec(const ChildPlan& plan) {
   setsid();
   struct sigaction defaults {};
@@ -77,13 +79,16 @@ void SendReport(int fd, int kind, int value) {
   _exit(127);
 }
 
-// The intermediate: shares the caller's memory, makes the program's process and exits.
+int ProgramMain(void* argument) {
+  DetachAndExec(*static_cast<const ChildPlan*>(argument));
+}
+
+// The intermediate: shares the caller's memory, makes the program's process, waits until that
+// has exec'd (or failed to) and exits.
 int IntermediateMain(void* argument) {
   const ChildPlan& plan = *static_cast<const ChildPlan*>(argument);
-  const long pid = syscall(SYS_clone, SIGCHLD, nullptr, nullptr, nullptr, 0);
-  if (pid == 0) {
-    DetachAndExec(plan);
-  }
+  const int pid = clone(ProgramMain, plan.programStackTop, CLONE_VM | CLONE_VFORK | SIGCHLD,
+                        const_cast<ChildPlan*>(&plan));
   if (pid < 0) {
     SendReport(plan.reportFd, kError, errno);
   } else {
@@ -138,16 +143,21 @@ SpawnResult SpawnDetached(const SpawnRequest& request) {
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     return {0, errno};
   }
-  const ChildPlan plan{request.program.c_str(), argv.data(),
-                       request.directory.empty() ? nullptr : request.directory.c_str(), pipeFds[1],
-                       MaxDescriptor()};
-  std::vector<char> stack(64 * 1024);
+  // One stack for each of the two processes that run in this memory before their exec.
+  constexpr std::size_t kStackSize = 64 * 1024;
+  std::vector<char> stacks(2 * kStackSize);
+  const ChildPlan plan{request.program.c_str(),
+                       argv.data(),
+                       request.directory.empty() ? nullptr : request.directory.c_str(),
+                       pipeFds[1],
+                       MaxDescriptor(),
+                       stacks.data() + 2 * kStackSize};
   // No handler of the caller may run in a process that shares its memory.
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const int intermediate = clone(IntermediateMain, stack.data() + stack.size(),
+  const int intermediate = clone(IntermediateMain, stacks.data() + kStackSize,
                                  CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<ChildPlan*>(&plan));
   const int cloneError = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
