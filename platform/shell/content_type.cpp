@@ -1,36 +1,38 @@
 #include "platform/shell/content_type.h"
 
 #include <fcntl.h>
-#include <gio/gdesktopappinfo.h>
-#include <gio/gio.h>
 #include <unistd.h>
+
+#include "platform/shell/gio_library.h"
 
 namespace tapcel::shell {
 namespace {
 
 // Enough of the file for the MIME database's magic rules on ordinary documents.
 constexpr std::size_t kSniffBytes = 512;
+// Without GIO every file is of this type: it gets the generic icon and no default program.
+constexpr const char* kUnknownType = "application/octet-stream";
 
-std::string TakeString(gchar* text) {
+std::string TakeString(const GioLibrary& gio, gchar* text) {
   std::string result = text != nullptr ? text : "";
-  g_free(text);
+  gio.free(text);
   return result;
 }
 
-std::optional<DefaultApp> Describe(GAppInfo* app) {
+std::optional<DefaultApp> Describe(const GioLibrary& gio, GAppInfo* app) {
   if (app == nullptr) {
     return std::nullopt;
   }
   DefaultApp result;
-  if (G_IS_DESKTOP_APP_INFO(app)) {
-    const char* file = g_desktop_app_info_get_filename(G_DESKTOP_APP_INFO(app));
+  if (gio.Is(app, gio.desktopAppInfoGetType())) {
+    const char* file = gio.desktopAppInfoGetFilename(reinterpret_cast<GDesktopAppInfo*>(app));
     result.desktopFile = file != nullptr ? file : "";
   }
-  const char* line = g_app_info_get_commandline(app);
+  const char* line = gio.appInfoGetCommandline(app);
   result.commandLine = line != nullptr ? line : "";
-  const char* name = g_app_info_get_name(app);
+  const char* name = gio.appInfoGetName(app);
   result.name = name != nullptr ? name : "";
-  g_object_unref(app);
+  gio.objectUnref(app);
   if (result.desktopFile.empty() && result.commandLine.empty()) {
     return std::nullopt;
   }
@@ -55,8 +57,12 @@ std::string ContentTypeOf(const std::string& path, bool isDirectory) {
   if (isDirectory) {
     return "inode/directory";
   }
+  const GioLibrary* gio = Gio();
+  if (gio == nullptr) {
+    return kUnknownType;
+  }
   gboolean uncertain = FALSE;
-  std::string type = TakeString(g_content_type_guess(path.c_str(), nullptr, 0, &uncertain));
+  std::string type = TakeString(*gio, gio->contentTypeGuess(path.c_str(), nullptr, 0, &uncertain));
   if (!uncertain) {
     return type;
   }
@@ -68,37 +74,50 @@ std::string ContentTypeOf(const std::string& path, bool isDirectory) {
     length = got > 0 ? static_cast<gsize>(got) : 0;
     close(fd);
   }
-  return TakeString(g_content_type_guess(path.c_str(), head, length, nullptr));
+  return TakeString(*gio, gio->contentTypeGuess(path.c_str(), head, length, nullptr));
 }
 
 std::vector<std::string> IconNamesForContentType(const std::string& contentType) {
   std::vector<std::string> names;
-  GIcon* icon = g_content_type_get_icon(contentType.c_str());
-  if (icon != nullptr && G_IS_THEMED_ICON(icon)) {
-    const gchar* const* themed = g_themed_icon_get_names(G_THEMED_ICON(icon));
+  const GioLibrary* gio = Gio();
+  if (gio == nullptr) {
+    return names;
+  }
+  GIcon* icon = gio->contentTypeGetIcon(contentType.c_str());
+  if (gio->Is(icon, gio->themedIconGetType())) {
+    const gchar* const* themed = gio->themedIconGetNames(reinterpret_cast<GThemedIcon*>(icon));
     for (int i = 0; themed != nullptr && themed[i] != nullptr; ++i) {
       AppendUnique(&names, themed[i]);
     }
   }
   if (icon != nullptr) {
-    g_object_unref(icon);
+    gio->objectUnref(icon);
   }
-  AppendUnique(&names, TakeString(g_content_type_get_generic_icon_name(contentType.c_str())));
+  AppendUnique(&names, TakeString(*gio, gio->contentTypeGetGenericIconName(contentType.c_str())));
   return names;
 }
 
 std::string GenericIconOfKind(const std::string& contentType) {
-  const bool text =
-      contentType.rfind("text/", 0) == 0 || g_content_type_is_a(contentType.c_str(), "text/plain");
+  const GioLibrary* gio = Gio();
+  const bool text = contentType.rfind("text/", 0) == 0 ||
+                    (gio != nullptr && gio->contentTypeIsA(contentType.c_str(), "text/plain"));
   return text ? "text-x-generic" : "application-x-generic";
 }
 
 std::optional<DefaultApp> DefaultAppForType(const std::string& contentType) {
-  return Describe(g_app_info_get_default_for_type(contentType.c_str(), FALSE));
+  const GioLibrary* gio = Gio();
+  if (gio == nullptr) {
+    return std::nullopt;
+  }
+  return Describe(*gio, gio->appInfoGetDefaultForType(contentType.c_str(), FALSE));
 }
 
 std::optional<DefaultApp> DefaultAppForUriScheme(const std::string& scheme) {
-  return Describe(g_app_info_get_default_for_uri_scheme(scheme.c_str()));
+  const GioLibrary* gio = Gio();
+  if (gio == nullptr) {
+    return std::nullopt;
+  }
+  return Describe(*gio, gio->appInfoGetDefaultForUriScheme(scheme.c_str()));
 }
 
 }  // namespace tapcel::shell

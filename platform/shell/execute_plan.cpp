@@ -1,6 +1,5 @@
 #include "platform/shell/execute_plan.h"
 
-#include <gio/gio.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
+#include "platform/shell/gio_library.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/utf.h"
 #include "platform/shell/xdg_dirs.h"
@@ -26,15 +26,36 @@ bool EndsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool IsAsciiAlpha(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsAsciiAlnum(char c) {
+  return IsAsciiAlpha(c) || (c >= '0' && c <= '9');
+}
+
+bool IsFileScheme(const std::string& scheme) {
+  static constexpr char kFile[] = "file";
+  if (scheme.size() != 4) {
+    return false;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    if ((scheme[i] | 0x20) != kFile[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // "scheme:rest" with an RFC 3986 scheme of two letters or more; a path never qualifies.
 std::string UriScheme(const std::string& file) {
   const std::size_t colon = file.find(':');
-  if (colon == std::string::npos || colon < 2 || !g_ascii_isalpha(file[0])) {
+  if (colon == std::string::npos || colon < 2 || !IsAsciiAlpha(file[0])) {
     return {};
   }
   for (std::size_t i = 1; i < colon; ++i) {
     const char c = file[i];
-    if (!g_ascii_isalnum(c) && c != '+' && c != '-' && c != '.') {
+    if (!IsAsciiAlnum(c) && c != '+' && c != '-' && c != '.') {
       return {};
     }
   }
@@ -125,13 +146,14 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
                      const std::string& directory);
 
 ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
-  if (g_ascii_strcasecmp(scheme.c_str(), "file") == 0) {
-    gchar* path = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+  if (IsFileScheme(scheme)) {
+    const GioLibrary* gio = Gio();
+    gchar* path = gio != nullptr ? gio->filenameFromUri(uri.c_str(), nullptr, nullptr) : nullptr;
     if (path == nullptr) {
       return Failed(ERROR_FILE_NOT_FOUND);
     }
     const std::string local = path;
-    g_free(path);
+    gio->free(path);
     return PlanPath(local, {}, {});
   }
   return PlanApp(DefaultAppForUriScheme(scheme), {uri});
