@@ -14,9 +14,11 @@ namespace tapcel::mfc {
 namespace {
 
 // Looks for the running instance's main window and brings it to the front; false when none
-// appeared within the tries.
+// appeared within the tries, or when the running instance ended meanwhile (its claim is free
+// again: a start right after another one ended must not wait out every try).
 bool ActivateRunningInstance(const std::u16string& path, const StartupOptions& options) {
   std::u16string className = InstanceWindowClassName(path);
+  const std::string key = crt::Utf8FromUtf16(path);
   for (int attempt = 0; attempt < options.searchTries; ++attempt) {
     HWND running = ::FindWindowW(className.c_str(), nullptr);
     if (running != nullptr) {
@@ -29,6 +31,9 @@ bool ActivateRunningInstance(const std::u16string& path, const StartupOptions& o
       options.sleep(options.searchPauseMs);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(options.searchPauseMs));
+    }
+    if (backend::CurrentBackend().ClaimInstance(key)) {
+      return false;
     }
   }
   return false;

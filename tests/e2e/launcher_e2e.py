@@ -16,6 +16,7 @@ import time
 
 TITLE = "Tapcel[es]"
 ENTRY_COUNT = 10  # page 0 is full, page 1 holds one entry
+MISSING_ENTRY = 6  # its path names no file
 
 
 def entry_args(n):
@@ -36,7 +37,10 @@ class Fixture:
         lines = []
         for n in range(1, ENTRY_COUNT + 1):
             target = os.path.join(self.folder, f"rec{n}")
-            shutil.copy2(options.record, target)
+            if n == MISSING_ENTRY:
+                target = os.path.join(self.folder, "no-such-folder", "ツール")
+            else:
+                shutil.copy2(options.record, target)
             param, _ = entry_args(n)
             lines += ["[prog]", f"name=エントリー {n}", f"path={target}", f"param={param}"]
         with open(os.path.join(self.folder, "tapcel.ini"), "w", encoding="utf-8") as ini:
@@ -177,7 +181,20 @@ def second_start(fixture, first):
     expect_launch(fixture, first, ["4"], 4)
 
 
+def missing_file(fixture, process):
+    """A failed start is told in the shell's message box, which waits for the user."""
+    fixture.keys(str(MISSING_ENTRY))
+    box = fixture.run(fixture.options.probe, "wait", "ツール", "5000", check=False)
+    expect(box.returncode == 0, "no message box named the missing file")
+    fixture.wait_focused("ツール")
+    expect(process.poll() is None, "the launcher ended before the box was dismissed")
+    fixture.keys("Return")
+    expect(ended(process), "the launcher stayed after the box was dismissed")
+    expect(not fixture.started(), "something was started")
+
+
 CASES["focus_moved"] = focus_moved
+CASES["missing_file"] = missing_file
 CASES["second_start"] = second_start
 
 

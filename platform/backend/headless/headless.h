@@ -49,6 +49,8 @@ int IdleCalls();
 // Windows of other programs, for one-instance searches.
 backend::ForeignId AddForeignWindow(const std::u16string& className, const std::u16string& title);
 bool WasRaised(backend::ForeignId window);
+// Another instance that held the claim of key has ended.
+void ReleaseInstanceClaim(const std::string& key);
 
 // Inspection
 std::uint32_t ScreenPixel(int x, int y);  // 0x00RRGGBB; the desktop is 0x00000000

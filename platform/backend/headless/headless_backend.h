@@ -59,6 +59,7 @@ class HeadlessBackend : public backend::Backend {
   const std::vector<backend::SurfaceId>& BottomToTop() const { return zOrder_; }
   backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title);
   bool WasRaised(backend::ForeignId window) const;
+  void ReleaseClaim(const std::string& key) { claims_.erase(key); }
   std::uint32_t ScreenPixel(int x, int y) const;
   Surface ComposeScreen() const;
 

@@ -129,6 +129,10 @@ bool WasRaised(backend::ForeignId window) {
   return Require().WasRaised(window);
 }
 
+void ReleaseInstanceClaim(const std::string& key) {
+  Require().ReleaseClaim(key);
+}
+
 std::uint32_t ScreenPixel(int x, int y) {
   return Require().ScreenPixel(x, y);
 }

@@ -74,6 +74,21 @@ TEST_F(StartupTest, TheFirstStartRunsInitInstanceAndEndsWhenItGivesFalse) {
   EXPECT_TRUE(pauses.empty());
 }
 
+TEST_F(StartupTest, AStartRightAfterTheFirstInstanceEndedRunsWithoutWaitingOutTheTries) {
+  const std::string key = tapcel::crt::Utf8FromUtf16(kPath);
+  ASSERT_TRUE(tapcel::backend::CurrentBackend().ClaimInstance(key));  // still held, no window
+  CCountingApp app;
+  EXPECT_EQ(Start(app, kPath,
+                  [&] {
+                    if (pauses.size() == 2) {
+                      tapcel::headless::ReleaseInstanceClaim(key);  // the first instance has ended
+                    }
+                  }),
+            0);
+  EXPECT_EQ(app.initCalls, 1);
+  EXPECT_EQ(pauses.size(), 2u);
+}
+
 TEST_F(StartupTest, ASecondStartRaisesTheFirstInstanceAndEnds) {
   RegisterPlainClass();
   HWND first = StartFirstInstance(kPath);

@@ -56,6 +56,19 @@ TEST(FailureBox, AFailedOpenShowsTheFileNameAndReturnsFalseAfterTheBoxCloses) {
   }
 }
 
+// A program that ends its window before it starts another (the launcher) has a quit pending; the
+// box still waits for the user, and the quit comes after it.
+TEST(FailureBox, APendingQuitWaitsUntilTheBoxIsDismissed) {
+  headless::Install(480, 640);
+  BoxWatcher watcher;
+  PostQuitMessage(3);
+  EXPECT_FALSE(OpenMissing(SEE_MASK_NOCLOSEPROCESS));
+  ASSERT_EQ(watcher.captions().size(), 1u) << "the box was shown and waited for a key";
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u) << "the quit is still there for the caller's loop";
+}
+
 TEST(FailureBox, NoUiKeepsTheShellSilent) {
   headless::Install(480, 640);
   BoxWatcher watcher;
