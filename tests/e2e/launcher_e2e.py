@@ -61,7 +61,8 @@ class Fixture:
     def wait_window(self):
         found = self.run(self.options.probe, "wait", TITLE, "8000", check=False)
         if found.returncode != 0:
-            raise AssertionError("the launcher window did not appear")
+            states = [p.poll() for p in self.launchers]
+            raise AssertionError(f"the launcher window did not appear (exit codes: {states})")
         return found.stdout.strip()
 
     def wait_focused(self, title=TITLE, seconds=5):
