@@ -1,6 +1,9 @@
 #include "platform/gdi/font_renderer.h"
 
+#include <fcntl.h>
 #include <ft2build.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 
 #include <algorithm>
@@ -25,6 +28,41 @@ int RoundPixels(FT_Pos value26_6) {
 
 constexpr int kMaxEm = 512;
 
+unsigned long ReadFontBytes(FT_Stream stream, unsigned long offset, unsigned char* buffer,
+                            unsigned long count) {
+  if (count == 0) {
+    return offset <= stream->size ? 0 : 1;  // a seek: 0 is success
+  }
+  const ssize_t got =
+      pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
+  return got > 0 ? static_cast<unsigned long>(got) : 0;
+}
+
+void CloseFontFile(FT_Stream stream) {
+  close(static_cast<int>(stream->descriptor.value));
+}
+
+// A stream that reads the font file instead of mapping it, as FreeType itself would: a large
+// font is read in small scattered pieces (its tables, a few glyphs), and a mapping brings the
+// pages around each piece into the process's memory too. Null when the file cannot be opened.
+FT_Stream OpenFontStream(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return nullptr;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_size <= 0) {
+    close(fd);
+    return nullptr;
+  }
+  auto* stream = new FT_StreamRec{};
+  stream->size = static_cast<unsigned long>(info.st_size);
+  stream->descriptor.value = fd;
+  stream->read = ReadFontBytes;
+  stream->close = CloseFontFile;
+  return stream;
+}
+
 }  // namespace
 
 FontRenderer::FontRenderer(const std::string& path) {
@@ -34,15 +72,26 @@ FontRenderer::FontRenderer(const std::string& path) {
   }
   library_ = library;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
-    face_ = face;
+  FT_Stream stream = OpenFontStream(path);
+  if (stream != nullptr) {
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = stream;
+    // On failure FreeType has closed the stream already; only its record is left to free.
+    if (FT_Open_Face(library, &args, 0, &face) == 0) {
+      stream_ = stream;
+      face_ = face;
+    } else {
+      delete stream;
+    }
   }
 }
 
 FontRenderer::~FontRenderer() {
   if (face_) {
-    FT_Done_Face(AsFace(face_));
+    FT_Done_Face(AsFace(face_));  // closes the stream too
   }
+  delete static_cast<FT_StreamRec*>(stream_);
   if (library_) {
     FT_Done_FreeType(AsLibrary(library_));
   }
