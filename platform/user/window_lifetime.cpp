@@ -70,7 +70,9 @@ void Unlink(HWND hwnd) {
   if (Window* host = Lookup(w->footerHost)) {
     host->footer = nullptr;
     host->footerHeight = 0;
-    ResizeSurface(host);
+    if (!host->destroying) {
+      ResizeSurface(host);  // a host going away keeps its size: nothing shows it again
+    }
   }
   std::erase(state.zOrder, hwnd);
   if (w->surfaceId != 0) {
