@@ -36,6 +36,12 @@ void X11Backend::FinishSetUpBeforeWaiting() {
   // key cannot repeat before the program has waited for it once.
   Bool supported = False;
   XkbSetDetectableAutoRepeat(connection_->display(), True, &supported);
+  // Xlib fetches the keyboard map at the first key look-up; fetched now, the first key press
+  // (often the one that starts a program) does not wait for it.
+  int minKeycode = 0;
+  int maxKeycode = 0;
+  XDisplayKeycodes(connection_->display(), &minKeycode, &maxKeycode);
+  XkbKeycodeToKeysym(connection_->display(), static_cast<KeyCode>(minKeycode), 0, 0);
 }
 
 X11Backend::~X11Backend() {
