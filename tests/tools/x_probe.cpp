@@ -17,6 +17,12 @@
 
 namespace {
 
+// A window that goes away while the tree is being walked (a program's short-lived windows) makes
+// the calls on it fail; they report that, and the walk goes on instead of the probe ending.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
 std::string WindowTitle(Display* display, Window window) {
   Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
@@ -94,7 +100,6 @@ bool WritePng(const char* path, XImage* image) {
   png_destroy_write_struct(&png, &info);
   return std::fclose(file) == 0;
 }
-
 
 Window WaitMapped(Display* display, const std::string& title, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x_probe: cannot open the display\n");
     return 1;
   }
+  XSetErrorHandler(IgnoreXError);
   int result = 2;
   if (command == "shot" && argc >= 3) {
     result = Shot(display, argc, argv);
