@@ -20,10 +20,18 @@ constexpr int kNameBarLeft = 15;
 constexpr int kNameBarTop = 340;
 constexpr UINT kTextFormat = DT_VCENTER | DT_SINGLELINE;
 
-COLORREF ButtonFace() { return GetSysColor(COLOR_BTNFACE | SYS_COLOR_INDEX_FLAG); }
-int CellLeft(int nCell) { return (nCell % 3) * 90 + 10; }
-int CellTop(int nCell) { return (nCell / 3) * 110 + 30; }
-int LabelTop(int nCell) { return (nCell / 3) * 110 + 10; }
+COLORREF ButtonFace() {
+  return GetSysColor(COLOR_BTNFACE | SYS_COLOR_INDEX_FLAG);
+}
+int CellLeft(int nCell) {
+  return (nCell % 3) * 90 + 10;
+}
+int CellTop(int nCell) {
+  return (nCell / 3) * 110 + 30;
+}
+int LabelTop(int nCell) {
+  return (nCell / 3) * 110 + 10;
+}
 
 }  // namespace
 
@@ -56,15 +64,15 @@ void CTapcel_esDlg::PaintCell(CDC& dc, int nCell) {
 
   const int nIndex = m_nPage * tapcel_es::kCellsPerPage + nCell;
   if (nIndex < nCount) {
-    ImageList_Draw(m_hImageList, m_entries[nIndex].iconIndex, memDC.m_hDC, kIconInset,
-                   kIconInset, ILD_TRANSPARENT);
+    ImageList_Draw(m_hImageList, m_entries[nIndex].iconIndex, memDC.m_hDC, kIconInset, kIconInset,
+                   ILD_TRANSPARENT);
   }
 
   if (m_bHiRes) {
     dc.BitBlt(CellLeft(nCell), CellTop(nCell), kCellSize, kCellSize, &memDC, 0, 0, SRCCOPY);
   } else {
-    dc.StretchBlt(CellLeft(nCell), CellTop(nCell), kCellSize, kCellSize, &memDC, 0, 0,
-                    kHalfCell, kHalfCell, SRCCOPY);
+    dc.StretchBlt(CellLeft(nCell), CellTop(nCell), kCellSize, kCellSize, &memDC, 0, 0, kHalfCell,
+                  kHalfCell, SRCCOPY);
   }
   memDC.DeleteDC();
   DeleteObject(hBitmap);
@@ -85,8 +93,7 @@ void CTapcel_esDlg::PaintNumberLabel(CDC& dc, int nCell) {
   DrawTextW(memDC.m_hDC, szNumber, -1, &rcLabel, kTextFormat);
 
   // Only the left 77 columns are copied: the panel, of the same colour, shows in the other 3.
-  dc.BitBlt(CellLeft(nCell), LabelTop(nCell), kLabelCopyWidth,
-                                    kLabelHeight, &memDC, 0, 0, SRCCOPY);
+  dc.BitBlt(CellLeft(nCell), LabelTop(nCell), kLabelCopyWidth, kLabelHeight, &memDC, 0, 0, SRCCOPY);
   memDC.DeleteDC();
   DeleteObject(hBrush);
   DeleteObject(hBitmap);
@@ -109,8 +116,7 @@ void CTapcel_esDlg::PaintNameBar(CDC& dc) {
     DrawTextW(memDC.m_hDC, m_entries[nIndex].name, -1, &rcText, kTextFormat);
   }
 
-  dc.BitBlt(kNameBarLeft, kNameBarTop, kNameBarWidth, kNameBarHeight,
-                                    &memDC, 0, 0, SRCCOPY);
+  dc.BitBlt(kNameBarLeft, kNameBarTop, kNameBarWidth, kNameBarHeight, &memDC, 0, 0, SRCCOPY);
   memDC.DeleteDC();
   DeleteObject(hBrush);
   DeleteObject(hBitmap);

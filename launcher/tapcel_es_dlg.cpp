@@ -14,13 +14,13 @@ constexpr DWORD kFrameworkDialogFlags =
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CTapcel_esDlg, CDialog)
-  ON_WM_SIZE()
-  ON_WM_PAINT()
-  ON_COMMAND(IDM_PREV_PAGE, &CTapcel_esDlg::OnPrevPage)
-  ON_COMMAND(IDM_NEXT_PAGE, &CTapcel_esDlg::OnNextPage)
-  ON_WM_ACTIVATE()
-  ON_WM_KEYUP()
-  ON_WM_DESTROY()
+ON_WM_SIZE()
+ON_WM_PAINT()
+ON_COMMAND(IDM_PREV_PAGE, &CTapcel_esDlg::OnPrevPage)
+ON_COMMAND(IDM_NEXT_PAGE, &CTapcel_esDlg::OnNextPage)
+ON_WM_ACTIVATE()
+ON_WM_KEYUP()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTapcel_esDlg::CTapcel_esDlg(CWnd* pParent)
@@ -49,8 +49,8 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 
   const int nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-  MoveWindow((nScreenWidth - kWindowWidth) / 2, (nScreenHeight - kWindowHeight) / 2,
-             kWindowWidth, kWindowHeight, TRUE);
+  MoveWindow((nScreenWidth - kWindowWidth) / 2, (nScreenHeight - kWindowHeight) / 2, kWindowWidth,
+             kWindowHeight, TRUE);
 
   SipShowIM(SIPF_OFF);
 

@@ -28,8 +28,12 @@ constexpr std::uint32_t kDarkShadow = 0x000000;
 constexpr std::uint32_t kHighlight = 0xFFFFFF;
 constexpr std::uint32_t kIconRed = 0xE01010;
 
-int CellLeft(int k) { return (k % 3) * 90 + 10; }
-int CellTop(int k) { return (k / 3) * 110 + 30; }
+int CellLeft(int k) {
+  return (k % 3) * 90 + 10;
+}
+int CellTop(int k) {
+  return (k / 3) * 110 + 30;
+}
 
 struct Entry {
   std::string name;
@@ -40,8 +44,7 @@ struct Entry {
 class LauncherWindow : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tapcel-launcher-" + std::to_string(::getpid()));
+    folder_ = fs::temp_directory_path() / ("tapcel-launcher-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     listPath_ = tapcel::crt::Utf8FromUtf16(ProgramListPath());
     tapcel::headless::Install(480, 640);
@@ -66,8 +69,8 @@ class LauncherWindow : public testing::Test {
     const std::string png = (folder_ / "red.png").string();
     tapcel::gdi::WritePng(tapcel::Surface(64, 64, kIconRed), png);
     const std::string desktop = (folder_ / "red.desktop").string();
-    std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon="
-                           << png << "\n";
+    std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" << png
+                           << "\n";
     return desktop;
   }
 
@@ -160,7 +163,7 @@ TEST_F(LauncherWindow, TenEntriesOnPageOneShowOneIconAndFollowTheSelection) {
          cell1Page1 = Client(CellLeft(1) + 40, CellTop(1) + 40);
          selectedEmpty = Client(CellLeft(4) + 40, CellTop(4) + 40);
          nameOnEmpty = NameBarHasText();
-         Key(VK_UP);  // 4 -> 1, still empty
+         Key(VK_UP);    // 4 -> 1, still empty
          Key(VK_LEFT);  // 1 -> 0, the tenth entry
        },
        [&] {
@@ -201,8 +204,8 @@ TEST_F(LauncherWindow, LowResolutionDoublesTheTopLeftQuarterOfEachCell) {
             {"label copied 1:1", Client(l + 40, t - 10)}};
     tapcel::headless::InjectFocusToOtherProgram();
   }});
-  const std::vector<std::uint32_t> expected = {kShadow, kDarkShadow, kButtonFace, kIconRed,
-                                               kButtonFace, kIconRed, kButtonFace};
+  const std::vector<std::uint32_t> expected = {kShadow,     kDarkShadow, kButtonFace, kIconRed,
+                                               kButtonFace, kIconRed,    kButtonFace};
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].second, expected[i]) << seen[i].first;
   }
@@ -234,8 +237,8 @@ TEST_F(LauncherWindow, WindowIsCentredWithSignedTruncation) {
   struct Case {
     int width, height, left, top;
   };
-  for (const Case& c : std::vector<Case>{{480, 640, 100, 132}, {240, 320, -20, -27},
-                                         {481, 640, 100, 132}}) {
+  for (const Case& c :
+       std::vector<Case>{{480, 640, 100, 132}, {240, 320, -20, -27}, {481, 640, 100, 132}}) {
     tapcel::headless::Install(c.width, c.height);
     tapcel::backend::Rect place;
     Run({[&] {

@@ -32,16 +32,16 @@ struct SurfaceDesc {
 };
 
 enum class InputKind {
-  KeyDown,      // virtualKey, repeat (auto-repeat press), modifiers
-  KeyUp,        // virtualKey, modifiers
-  Char,         // character: one UTF-16 unit per event, only while text input is enabled
-  ButtonDown,   // x, y in surface pixels; button 1 = left
-  ButtonUp,     // x, y; button
-  PointerMove,  // x, y
-  FocusIn,      // the surface received the keyboard focus
-  FocusOut,     // the surface lost the keyboard focus to a window outside the program
-  CloseRequest, // the window manager asks the surface to close
-  Expose,       // the backend lost the pixels of a rectangle: Present it again
+  KeyDown,       // virtualKey, repeat (auto-repeat press), modifiers
+  KeyUp,         // virtualKey, modifiers
+  Char,          // character: one UTF-16 unit per event, only while text input is enabled
+  ButtonDown,    // x, y in surface pixels; button 1 = left
+  ButtonUp,      // x, y; button
+  PointerMove,   // x, y
+  FocusIn,       // the surface received the keyboard focus
+  FocusOut,      // the surface lost the keyboard focus to a window outside the program
+  CloseRequest,  // the window manager asks the surface to close
+  Expose,        // the backend lost the pixels of a rectangle: Present it again
 };
 
 enum Modifier : std::uint32_t { kShift = 1, kControl = 2, kAlt = 4 };

@@ -9,7 +9,9 @@ struct BackendSlot : ServiceState {
   std::unique_ptr<Backend> backend;
 };
 
-BackendSlot& Slot() { return Layer().Of<BackendSlot>(Service::Backend); }
+BackendSlot& Slot() {
+  return Layer().Of<BackendSlot>(Service::Backend);
+}
 
 }  // namespace
 
@@ -24,6 +26,8 @@ Backend& CurrentBackend() {
   return *slot.backend;
 }
 
-void InstallBackend(std::unique_ptr<Backend> backend) { Slot().backend = std::move(backend); }
+void InstallBackend(std::unique_ptr<Backend> backend) {
+  Slot().backend = std::move(backend);
+}
 
 }  // namespace tapcel::backend
