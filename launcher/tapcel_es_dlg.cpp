@@ -8,8 +8,6 @@ constexpr int kWindowWidth = 280;
 constexpr int kWindowHeight = 375;
 constexpr int kIconSize = 64;
 constexpr int kLowResolutionIconWidth = 32;
-constexpr DWORD kFrameworkDialogFlags =
-    SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU;
 
 }  // namespace
 
@@ -31,7 +29,6 @@ CTapcel_esDlg::CTapcel_esDlg(CWnd* pParent)
 CTapcel_esDlg::~CTapcel_esDlg() = default;
 
 BOOL CTapcel_esDlg::OnInitDialog() {
-  static_assert(kFrameworkDialogFlags == 0x2D);
   CDialog::OnInitDialog();
 
   SetIcon(m_hIcon, TRUE);
