@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tapcel::gdi {
 namespace {
@@ -28,24 +29,75 @@ int RoundPixels(FT_Pos value26_6) {
 
 constexpr int kMaxEm = 512;
 
+// A stream that reads the font file instead of mapping it: a large font is read in small
+// scattered pieces (its tables, a few glyphs), and a mapping brings the pages around each piece
+// into the process's memory too. FreeType asks for a few bytes at a time, so the file is read
+// in blocks, the last few kept.
+struct FontStream {
+  static constexpr unsigned long kBlockSize = 16 * 1024;
+  static constexpr int kBlocks = 4;
+  struct Block {
+    unsigned long start = ~0UL;
+    unsigned long size = 0;
+    std::vector<unsigned char> bytes;
+  };
+
+  FT_StreamRec record{};
+  int fd = -1;
+  Block blocks[kBlocks];
+  int nextVictim = 0;
+
+  const Block* BlockAt(unsigned long start) {
+    for (const Block& block : blocks) {
+      if (block.start == start) {
+        return &block;
+      }
+    }
+    Block& block = blocks[nextVictim];
+    nextVictim = (nextVictim + 1) % kBlocks;
+    block.bytes.resize(kBlockSize);
+    const ssize_t got = pread(fd, block.bytes.data(), kBlockSize, static_cast<off_t>(start));
+    block.start = got > 0 ? start : ~0UL;
+    block.size = got > 0 ? static_cast<unsigned long>(got) : 0;
+    return got > 0 ? &block : nullptr;
+  }
+
+  unsigned long Read(unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count >= kBlockSize) {
+      const ssize_t got = pread(fd, buffer, count, static_cast<off_t>(offset));
+      return got > 0 ? static_cast<unsigned long>(got) : 0;
+    }
+    unsigned long copied = 0;
+    while (copied < count) {
+      const unsigned long at = offset + copied;
+      const Block* block = BlockAt(at - at % kBlockSize);
+      if (block == nullptr || at - block->start >= block->size) {
+        break;
+      }
+      const unsigned long piece = std::min(count - copied, block->size - (at - block->start));
+      std::copy_n(block->bytes.data() + (at - block->start), piece, buffer + copied);
+      copied += piece;
+    }
+    return copied;
+  }
+};
+
 unsigned long ReadFontBytes(FT_Stream stream, unsigned long offset, unsigned char* buffer,
                             unsigned long count) {
   if (count == 0) {
     return offset <= stream->size ? 0 : 1;  // a seek: 0 is success
   }
-  const ssize_t got =
-      pread(static_cast<int>(stream->descriptor.value), buffer, count, static_cast<off_t>(offset));
-  return got > 0 ? static_cast<unsigned long>(got) : 0;
+  return static_cast<FontStream*>(stream->descriptor.pointer)->Read(offset, buffer, count);
 }
 
 void CloseFontFile(FT_Stream stream) {
-  close(static_cast<int>(stream->descriptor.value));
+  auto* font = static_cast<FontStream*>(stream->descriptor.pointer);
+  close(font->fd);
+  font->fd = -1;
 }
 
-// A stream that reads the font file instead of mapping it, as FreeType itself would: a large
-// font is read in small scattered pieces (its tables, a few glyphs), and a mapping brings the
-// pages around each piece into the process's memory too. Null when the file cannot be opened.
-FT_Stream OpenFontStream(const std::string& path) {
+// Null when the file cannot be opened.
+FontStream* OpenFontStream(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     return nullptr;
@@ -55,12 +107,13 @@ FT_Stream OpenFontStream(const std::string& path) {
     close(fd);
     return nullptr;
   }
-  auto* stream = new FT_StreamRec{};
-  stream->size = static_cast<unsigned long>(info.st_size);
-  stream->descriptor.value = fd;
-  stream->read = ReadFontBytes;
-  stream->close = CloseFontFile;
-  return stream;
+  auto* font = new FontStream;
+  font->fd = fd;
+  font->record.size = static_cast<unsigned long>(info.st_size);
+  font->record.descriptor.pointer = font;
+  font->record.read = ReadFontBytes;
+  font->record.close = CloseFontFile;
+  return font;
 }
 
 }  // namespace
@@ -72,11 +125,11 @@ FontRenderer::FontRenderer(const std::string& path) {
   }
   library_ = library;
   FT_Face face = nullptr;
-  FT_Stream stream = OpenFontStream(path);
+  FontStream* stream = OpenFontStream(path);
   if (stream != nullptr) {
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
-    args.stream = stream;
+    args.stream = &stream->record;
     // On failure FreeType has closed the stream already; only its record is left to free.
     if (FT_Open_Face(library, &args, 0, &face) == 0) {
       stream_ = stream;
@@ -91,7 +144,7 @@ FontRenderer::~FontRenderer() {
   if (face_) {
     FT_Done_Face(AsFace(face_));  // closes the stream too
   }
-  delete static_cast<FT_StreamRec*>(stream_);
+  delete static_cast<FontStream*>(stream_);
   if (library_) {
     FT_Done_FreeType(AsLibrary(library_));
   }

@@ -46,7 +46,7 @@ class FontRenderer {
 
   void* library_ = nullptr;  // FT_Library
   void* face_ = nullptr;     // FT_Face
-  void* stream_ = nullptr;   // FT_StreamRec reading the font file; null when FreeType opened it
+  void* stream_ = nullptr;   // the FontStream reading the font file
   int currentEm_ = 0;
   std::map<std::pair<int, char32_t>, Glyph> glyphs_;
   std::map<int, FaceMetrics> metrics_;
