@@ -3,6 +3,7 @@
 #include <poll.h>
 #include "platform/backend/x11/xlib.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -23,6 +24,11 @@ std::unique_ptr<Backend> CreateX11Backend() {
 }  // namespace tapcel::backend
 
 namespace tapcel::backend::x11 {
+namespace {
+
+constexpr int kQuietMs = 15;
+
+}  // namespace
 
 X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)),
@@ -164,8 +170,13 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
       wait = static_cast<int>(left.count());
     }
     if (!setUpFinished_) {
-      // Its round trips may have read events into Xlib's queue, which poll cannot see.
-      FinishSetUpBeforeWaiting();
+      // The set-up waits for a quiet moment: after the first paint and, under a window
+      // manager, after the exposure that follows the map. Its round trips may read events into
+      // Xlib's queue, which poll cannot see, so the queue is looked at again after it.
+      pollfd quiet{connection_->fd(), POLLIN, 0};
+      if (poll(&quiet, 1, wait < 0 ? kQuietMs : std::min(wait, kQuietMs)) == 0) {
+        FinishSetUpBeforeWaiting();
+      }
       continue;
     }
     screen_.reset();

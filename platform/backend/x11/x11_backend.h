@@ -41,8 +41,9 @@ class X11Backend final : public Backend {
  private:
   // Reads and translates what the server has sent; true when an event is ready.
   bool DrainConnection();
-  // Called before the program first sleeps waiting for input, so after its first paint: set-up
-  // that costs round trips and that nothing before the first paint needs.
+  // Called once the connection has been quiet for a moment while the program waits for input,
+  // so after its first paint: set-up that costs round trips and that the first paint does not
+  // need.
   void FinishSetUpBeforeWaiting();
   const ScreenSize& Screen();
 
