@@ -22,12 +22,12 @@ ScreenSize ScreenOfPointer(Connection& c) {
   ScreenSize whole{DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
   int eventBase = 0;
   int errorBase = 0;
-  int major = 0;
-  int minor = 0;
-  if (!XRRQueryExtension(d, &eventBase, &errorBase) || !XRRQueryVersion(d, &major, &minor) ||
-      (major == 1 && minor < 5)) {
+  if (!XRRQueryExtension(d, &eventBase, &errorBase)) {
     return whole;
   }
+  // No version check first (a round trip): a server older than RandR 1.5 answers the request
+  // for monitors with an error, which the connection records (callers of TakeError clear it
+  // first), and the call returns null.
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(d, c.root(), True, &count);
   if (monitors == nullptr) {
