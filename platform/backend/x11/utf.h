@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/crt/utf.h"
+
 namespace tapcel::backend::x11 {
 
-std::string Utf8FromUtf16(const std::u16string& text);
-std::u16string Utf16FromUtf8(const std::string& text);
+inline std::string Utf8FromUtf16(const std::u16string& text) {
+  return crt::Utf8FromUtf16(text);
+}
+inline std::u16string Utf16FromUtf8(const std::string& text) {
+  return crt::Utf16FromUtf8(text);
+}
 // Appends one code point as one or two UTF-16 units; invalid code points give U+FFFD.
 void AppendUtf16(std::u16string& out, std::uint32_t codePoint);
 // True when every unit is in Latin-1, the only text that an ICCCM STRING property may carry.

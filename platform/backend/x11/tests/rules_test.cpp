@@ -110,21 +110,22 @@ TEST(FocusRuleTest, OnlyUngrabbedChangesOfTheWindowItselfCount) {
   }
 }
 
-TEST(UtfTest, RoundTripsAndReplacesBrokenText) {
+// The conversions themselves are the C runtime's (tested there); what is the backend's own is
+// the test for the one text an ICCCM STRING property may carry, and code points to UTF-16.
+TEST(UtfTest, Latin1AndCodePoints) {
   EXPECT_EQ(Utf8FromUtf16(u"Tapcel[es] 前のページ"), "Tapcel[es] 前のページ");
-  EXPECT_EQ(Utf16FromUtf8("テスト 😀"), u"テスト 😀");
-  EXPECT_EQ(Utf8FromUtf16(std::u16string(1, char16_t{0xD800})), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf8FromUtf16(std::u16string{char16_t{0xDC00}, u'a'}),
-            "\xEF\xBF\xBD"
-            "a");
-  EXPECT_EQ(Utf16FromUtf8("\xC3"), u"\uFFFD");
-  EXPECT_EQ(Utf16FromUtf8("\xC0\xAF"), u"\uFFFD");      // overlong
-  EXPECT_EQ(Utf16FromUtf8("\xED\xA0\x80"), u"\uFFFD");  // encoded surrogate
-  EXPECT_EQ(Utf16FromUtf8("\xFF"
-                          "a"),
-            u"\uFFFDa");
   EXPECT_TRUE(IsLatin1(u"Caf\u00E9"));
   EXPECT_FALSE(IsLatin1(u"前"));
+  struct Case {
+    std::uint32_t codePoint;
+    std::u16string units;
+  };
+  for (const Case& c : std::vector<Case>{
+           {0x41, u"A"}, {0x1F600, u"\U0001F600"}, {0xD800, u"\uFFFD"}, {0x110000, u"\uFFFD"}}) {
+    std::u16string out;
+    AppendUtf16(out, c.codePoint);
+    EXPECT_EQ(out, c.units) << std::hex << c.codePoint;
+  }
 }
 
 TEST(InstanceNameTest, FixedFormDistinctPerKey) {
