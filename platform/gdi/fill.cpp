@@ -44,31 +44,35 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   return 1;
 }
 
-COLORREF GetPixel(HDC hdc, int x, int y) {
+namespace {
+
+// The surface pixel of a logical point, or null when it lies outside the DC's clip.
+std::uint32_t* PixelAt(HDC hdc, int x, int y) {
   auto canvas = CanvasOf(hdc);
   if (!canvas) {
-    return CLR_INVALID;
+    return nullptr;
   }
-  int sx = x + canvas->origin.x;
-  int sy = y + canvas->origin.y;
+  const int sx = x + canvas->origin.x;
+  const int sy = y + canvas->origin.y;
   const RECT& c = canvas->clip;
   if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) {
-    return CLR_INVALID;
+    return nullptr;
   }
-  return tapcel::ColorrefFromPixel(canvas->surface->At(sx, sy));
+  return &canvas->surface->At(sx, sy);
+}
+
+}  // namespace
+
+COLORREF GetPixel(HDC hdc, int x, int y) {
+  const std::uint32_t* pixel = PixelAt(hdc, x, y);
+  return pixel == nullptr ? CLR_INVALID : tapcel::ColorrefFromPixel(*pixel);
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  auto canvas = CanvasOf(hdc);
-  if (!canvas) {
+  std::uint32_t* pixel = PixelAt(hdc, x, y);
+  if (pixel == nullptr) {
     return CLR_INVALID;
   }
-  int sx = x + canvas->origin.x;
-  int sy = y + canvas->origin.y;
-  const RECT& c = canvas->clip;
-  if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) {
-    return CLR_INVALID;
-  }
-  canvas->surface->At(sx, sy) = tapcel::PixelFromColorref(color);
+  *pixel = tapcel::PixelFromColorref(color);
   return color & 0xFFFFFF;
 }
