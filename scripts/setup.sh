@@ -27,15 +27,17 @@ tapcel_install_packages() {
   apt-get install -y -qq --no-install-recommends $missing >/dev/null || return 1
 }
 
-# tapcel_build DIR [cmake options...]
+# tapcel_build DIR [cmake options...]: configures and builds everything, or only the targets
+# named in TAPCEL_BUILD_TARGETS.
 tapcel_build() {
-  local dir=$1
+  local dir=$1 targets=()
   shift
   cmake -S "$TAPCEL_ROOT" -B "$dir" "$@" >"$dir.configure.log" 2>&1 || {
     cat "$dir.configure.log"
     return 1
   }
-  cmake --build "$dir" -j "$(nproc)" 2>&1 | grep -E "error|warning|Error" | head -50
+  for t in ${TAPCEL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}" 2>&1 | grep -E "error|warning|Error" | head -50
   return "${PIPESTATUS[0]}"
 }
 
