@@ -5,7 +5,7 @@
 set -eu
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh"
 runs=${1:-20}
-build=$TAPCEL_ROOT/build
+build=${TAPCEL_BUILD:-$TAPCEL_ROOT/build}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"; kill $pids 2>/dev/null' EXIT
 pids=""

@@ -85,7 +85,10 @@ void Unlink(HWND hwnd) {
   }
   state.dialogResults.erase(hwnd);
   state.controls.erase(hwnd);
-  state.windows.erase(reinterpret_cast<std::uintptr_t>(hwnd));
+  auto node = state.windows.extract(reinterpret_cast<std::uintptr_t>(hwnd));
+  if (!node.empty()) {
+    state.retired.push_back(std::move(node.mapped()));
+  }
 }
 
 // WM_DESTROY reaches a window before its children; WM_NCDESTROY after them.

@@ -54,6 +54,7 @@ X11Backend::~X11Backend() {
   while (!surfaces_.all().empty()) {
     DestroySurface(surfaces_.all().begin()->first);
   }
+  retiredImages_.clear();
 }
 
 SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
@@ -86,6 +87,9 @@ void X11Backend::ShowSurface(SurfaceId surface, bool visible) {
   } else {
     XWithdrawWindow(d, record->window, connection_->screen());
     record->focusWhenMapped = false;
+    // Not flushed: a program that hides its window to start another (the launcher) gets there
+    // before the server wakes to repaint what was under it; the next wait sends the requests.
+    return;
   }
   XFlush(d);
 }
@@ -109,9 +113,9 @@ void X11Backend::DestroySurface(SurfaceId surface) {
     return;
   }
   textInput_.DestroyContext(record->inputContext);
-  record->image.reset();
+  retiredImages_.push_back(std::move(record->image));
   XDestroyWindow(connection_->display(), record->window);
-  XFlush(connection_->display());
+  // Not flushed, as a hide is not: the next wait, or the connection's close, sends it.
   surfaces_.Remove(surface);
 }
 
@@ -159,6 +163,7 @@ bool X11Backend::DrainConnection() {
 bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  retiredImages_.clear();
   XFlush(connection_->display());
   while (!DrainConnection()) {
     int wait = -1;

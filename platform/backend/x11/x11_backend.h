@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/connection.h"
@@ -51,6 +52,9 @@ class X11Backend final : public Backend {
   TextInput textInput_;
   InstanceClaims claims_;
   SurfaceTable surfaces_;
+  // The images of windows destroyed since the last wait: freed there, not on the way from a
+  // destroyed window to whatever the program does next.
+  std::vector<std::unique_ptr<WindowImage>> retiredImages_;
   InputTranslator translator_;
   std::deque<InputEvent> ready_;
   bool setUpFinished_ = false;
