@@ -10,8 +10,12 @@
 
 namespace tapcel::shell {
 
-inline std::string ToUtf8(std::u16string_view text) { return crt::Utf8FromUtf16(text); }
-inline std::u16string ToUtf16(std::string_view text) { return crt::Utf16FromUtf8(text); }
+inline std::string ToUtf8(std::u16string_view text) {
+  return crt::Utf8FromUtf16(text);
+}
+inline std::u16string ToUtf16(std::string_view text) {
+  return crt::Utf16FromUtf8(text);
+}
 // A zero-terminated layer string; null gives an empty string.
 inline std::string ToUtf8(const char16_t* text) {
   return text == nullptr ? std::string() : crt::Utf8FromUtf16(text);
