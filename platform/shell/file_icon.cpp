@@ -10,6 +10,8 @@
 #include "platform/shell/app_icons.h"
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
+#include "platform/shell/document_icon_cache.h"
+#include "platform/shell/gio_library.h"
 #include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_image.h"
 #include "platform/shell/icon_theme.h"
@@ -89,6 +91,25 @@ std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
   return images[key] = image;
 }
 
+// A document's icon names: from the disk cache while it knows the document, so that a start
+// whose documents are all known loads no GIO; else from the content type.
+DocumentIcons IconsOfDocument(const std::string& path) {
+  auto& state = State();
+  if (!state.mimeStamp) {
+    state.mimeStamp = MimeDatabaseStamp();
+  }
+  const std::string& folder = CacheFolder();
+  if (std::optional<DocumentIcons> known = LoadDocumentIcons(folder, path, *state.mimeStamp)) {
+    return *known;
+  }
+  const std::string type = ContentTypeOf(path, false);
+  DocumentIcons found{IconNamesForContentType(type), GenericIconOfKind(type)};
+  if (Gio() != nullptr) {  // without GIO every document is unknown: not worth keeping
+    StoreDocumentIcons(folder, path, *state.mimeStamp, found);
+  }
+  return found;
+}
+
 // The last resort when no theme is installed at all: a plain sheet with a folded corner.
 std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
   auto image = std::make_shared<ArgbImage>();
@@ -156,9 +177,9 @@ IconChoice ChooseIcon(const std::string& path) {
   } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
     AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
   } else {
-    const std::string type = ContentTypeOf(path, false);
-    choice.names = IconNamesForContentType(type);
-    choice.fallbacks = {GenericIconOfKind(type)};
+    DocumentIcons icons = IconsOfDocument(path);
+    choice.names = std::move(icons.names);
+    choice.fallbacks = {std::move(icons.fallback)};
   }
   return choice;
 }

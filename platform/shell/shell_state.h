@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,7 @@ struct ShellState : ServiceState {
   // Decoded and scaled icon images by file and size; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
   std::string iconCacheFolder;                // where scaled images persist between runs
+  std::optional<std::int64_t> mimeStamp;      // the MIME database's, asked once
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;

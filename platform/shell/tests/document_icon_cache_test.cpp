@@ -1,0 +1,93 @@
+// The document icon cache: what it keeps, when an entry stops being valid, and that a
+// document's icon comes from it when it knows the document.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/base/layer_state.h"
+#include "platform/shell/document_icon_cache.h"
+#include "platform/shell/file_icon.h"
+#include "platform/shell/icon_disk_cache.h"
+#include "platform/shell/tests/shell_fixture.h"
+#include "platform/user/window.h"
+
+namespace {
+
+using tapcel::shell::DocumentIcons;
+using tapcel::shell::LoadDocumentIcons;
+using tapcel::shell::StoreDocumentIcons;
+using tapcel::shell::testing::ShellFixture;
+
+class DocumentIconCache : public testing::Test {
+ protected:
+  void SetUp() override {
+    ShellFixture& f = ShellFixture::Get();
+    folder_ = f.Path("cache/documents");
+    f.WriteFile("docs/letter.txt", "Dear reader\n");
+    document_ = f.Path("docs/letter.txt");
+  }
+  void TearDown() override { ShellFixture::Get().Remove(); }
+
+  std::string folder_, document_;
+  const DocumentIcons icons_{{"text-plain", "text-x-generic"}, "text-x-generic"};
+};
+
+TEST_F(DocumentIconCache, KeepsTheNamesUntilTheDocumentOrTheMimeDatabaseChanges) {
+  StoreDocumentIcons(folder_, document_, 42, icons_);
+  const std::optional<DocumentIcons> kept = LoadDocumentIcons(folder_, document_, 42);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->names, icons_.names);
+  EXPECT_EQ(kept->fallback, icons_.fallback);
+
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 43)) << "a newer MIME database";
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_ + ".other", 42)) << "another document";
+  ShellFixture::Get().WriteFile("docs/letter.txt", "Dear reader, a longer letter\n");
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 42)) << "a rewritten document";
+  unlink(document_.c_str());
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 42)) << "a removed document";
+}
+
+TEST_F(DocumentIconCache, BadEntriesAndUnsafeNamesAreMisses) {
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 42)) << "nothing stored yet";
+  StoreDocumentIcons(folder_, document_, 42, {{"text-plain\nfolder"}, "text-x-generic"});
+  EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 42)) << "a name with a line break";
+
+  StoreDocumentIcons(folder_, document_, 42, icons_);
+  ASSERT_TRUE(LoadDocumentIcons(folder_, document_, 42));
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    entries.push_back(entry.path());
+  }
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string relative = "cache/documents/" + entries[0].filename().string();
+  for (const char* bytes : {"", "tapcel-document-icons 1\n", "\x89PNG\r\n\x1a\n garbage"}) {
+    ShellFixture::Get().WriteFile(relative, bytes);
+    EXPECT_FALSE(LoadDocumentIcons(folder_, document_, 42)) << bytes;
+  }
+}
+
+TEST_F(DocumentIconCache, ADocumentsIconComesFromTheCacheWhenItKnowsTheDocument) {
+  ShellFixture& f = ShellFixture::Get();
+  f.WriteFile("data/icons/DocTest/index.theme",
+              "[Icon Theme]\nName=Doc Test\nDirectories=64x64/places,64x64/mimetypes\n"
+              "[64x64/places]\nSize=64\nType=Fixed\n[64x64/mimetypes]\nSize=64\nType=Fixed\n");
+  f.WritePng("data/icons/DocTest/64x64/places/folder.png", 64, 0xFFFFD000);
+  f.WritePng("data/icons/DocTest/64x64/mimetypes/text-x-generic.png", 64, 0xFFF0F0F0);
+  f.SetTheme("DocTest");
+  tapcel::Layer().Reset();
+  tapcel::user::SetLargeIconSize(64);
+  const std::string generic = f.Path("data/icons/DocTest/64x64/mimetypes/text-x-generic.png");
+  EXPECT_EQ(tapcel::shell::IconFileFor(document_, 64), generic);
+
+  // An entry that names another icon shows that the next look-up reads the cache.
+  StoreDocumentIcons(tapcel::shell::IconCacheFolder(), document_,
+                     tapcel::shell::MimeDatabaseStamp(), {{"folder"}, "text-x-generic"});
+  tapcel::Layer().Reset();
+  tapcel::user::SetLargeIconSize(64);
+  EXPECT_EQ(tapcel::shell::IconFileFor(document_, 64),
+            f.Path("data/icons/DocTest/64x64/places/folder.png"));
+  tapcel::Layer().Reset();
+}
+
+}  // namespace
