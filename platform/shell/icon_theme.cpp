@@ -6,6 +6,8 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/shell/xdg_dirs.h"
 
@@ -128,12 +130,19 @@ ThemeIndex ParseThemeIndex(std::string_view text) {
   for (const std::string& extra : SplitList(head->Get("ScaledDirectories"), ',')) {
     names.push_back(extra);
   }
+  // hicolor's index has some 650 groups: looking each directory up by a scan of them all
+  // would cost more than reading the file. The first group of a name wins, as in FindGroup.
+  std::unordered_map<std::string_view, const KeyFileGroup*> byName;
+  byName.reserve(groups.size());
+  for (const KeyFileGroup& group : groups) {
+    byName.emplace(group.name, &group);
+  }
   for (const std::string& name : names) {
-    const KeyFileGroup* group = FindGroup(groups, name);
-    if (group == nullptr) {
+    const auto found = byName.find(name);
+    if (found == byName.end()) {
       continue;
     }
-    ThemeDirectory dir = ParseDirectory(*group);
+    ThemeDirectory dir = ParseDirectory(*found->second);
     if (dir.size > 0) {
       index.directories.push_back(std::move(dir));
     }
