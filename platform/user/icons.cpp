@@ -1,6 +1,12 @@
 // Resource icons: PNG images in several sizes; the one nearest the size asked for.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/user/user_state.h"
 
@@ -8,30 +14,41 @@ using namespace tapcel::user;
 
 namespace {
 
-struct Candidate {
-  const std::vector<std::uint8_t>* png = nullptr;
-  int size = 0;
-};
+// A PNG's width from its header (IHDR is the first chunk), without decoding the image: the
+// icon of the right size is picked before any is decoded, and only that one is.
+bool PngWidth(const std::vector<std::uint8_t>& png, int* width) {
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
+      std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    return false;
+  }
+  const std::uint32_t value = static_cast<std::uint32_t>(png[16]) << 24 |
+                              static_cast<std::uint32_t>(png[17]) << 16 |
+                              static_cast<std::uint32_t>(png[18]) << 8 | png[19];
+  if (value == 0 || value > static_cast<std::uint32_t>(INT_MAX)) {
+    return false;
+  }
+  *width = static_cast<int>(value);
+  return true;
+}
 
-// Exact size first, else the smallest larger one (scaled down looks better), else the largest.
-const std::vector<std::uint8_t>* Nearest(const IconResource& icon, int wanted) {
-  Candidate best;
-  int bestScore = INT_MAX;
+// Exact size first, else the smallest larger one (scaled down looks better), else the largest;
+// the images in that order, so that one whose data does not decode gives way to the next.
+std::vector<const std::vector<std::uint8_t>*> ByNearness(const IconResource& icon, int wanted) {
+  std::vector<std::pair<int, const std::vector<std::uint8_t>*>> scored;
   for (const auto& png : icon.pngImages) {
-    HICON probe = tapcel::gdi::CreateIconFromPng(png.data(), png.size());
     int width = 0;
-    int height = 0;
-    if (probe == nullptr || !tapcel::gdi::GetIconSize(probe, &width, &height)) {
-      continue;
-    }
-    DestroyIcon(probe);
-    int score = width >= wanted ? (width - wanted) : (100000 + wanted - width);
-    if (score < bestScore) {
-      bestScore = score;
-      best = Candidate{&png, width};
+    if (PngWidth(png, &width)) {
+      scored.emplace_back(width >= wanted ? (width - wanted) : (100000 + wanted - width), &png);
     }
   }
-  return best.png;
+  std::stable_sort(scored.begin(), scored.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<const std::vector<std::uint8_t>*> order;
+  for (const auto& [score, png] : scored) {
+    order.push_back(png);
+  }
+  return order;
 }
 
 HICON LoadNamedIcon(HINSTANCE instance, const ResourceName& name, int size) {
@@ -41,8 +58,12 @@ HICON LoadNamedIcon(HINSTANCE instance, const ResourceName& name, int size) {
   }
   for (const IconResource& icon : table->icons) {
     if (icon.name == name) {
-      const std::vector<std::uint8_t>* png = Nearest(icon, size);
-      return png == nullptr ? nullptr : tapcel::gdi::CreateIconFromPng(png->data(), png->size());
+      for (const std::vector<std::uint8_t>* png : ByNearness(icon, size)) {
+        if (HICON loaded = tapcel::gdi::CreateIconFromPng(png->data(), png->size())) {
+          return loaded;
+        }
+      }
+      return nullptr;
     }
   }
   return nullptr;

@@ -28,7 +28,11 @@ std::vector<std::uint8_t> SquarePng(int size) {
 ResourceTable MakeTable() {
   ResourceTable t;
   t.strings = {{104, u"OK"}, {40006, u"CANCEL"}};
-  t.icons = {{128, {SquarePng(48), SquarePng(32), SquarePng(16)}}};
+  // 130: the exact size's data is cut short and another image is not a PNG at all.
+  std::vector<std::uint8_t> cutShort = SquarePng(32);
+  cutShort.resize(40);
+  t.icons = {{128, {SquarePng(48), SquarePng(32), SquarePng(16)}},
+             {130, {cutShort, {'G', 'I', 'F', '8', '9', 'a'}, SquarePng(48)}}};
   t.menus = {{129, {{32771, u"前のページ"}, {32772, u"次のページ"}}},
              {102, {{0, u"Menu", MF_POPUP, {{40001, u"OK"}, {0, u"", MF_SEPARATOR}}}}}};
   DialogTemplate dialog{};
@@ -81,6 +85,18 @@ TEST(Resources, IconsPickTheNearestSize) {
     EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128)), icon);  // shared
     EXPECT_EQ(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(999)), nullptr);
   }
+}
+
+TEST(Resources, AnIconImageThatDoesNotDecodeGivesWayToTheNextNearest) {
+  static const ResourceTable table = MakeTable();
+  Fresh();
+  RegisterResources(GetModuleHandleW(nullptr), &table);
+  SetLargeIconSize(32);
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(130));
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(tapcel::gdi::GetIconSize(icon, &w, &h));
+  EXPECT_EQ(w, 48);
 }
 
 TEST(Resources, MenusAsTheSoftKeyBarReadsThem) {
