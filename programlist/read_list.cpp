@@ -1,6 +1,12 @@
 // Reading the program list file: one line (or one 199-unit piece of a longer line) at a time,
 // each classified by how it begins.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <new>
+#include <string>
+
+#include "platform/crt/utf.h"
 
 #include "programlist/line_rules.h"
 #include "programlist/program_list.h"
@@ -23,25 +29,80 @@ void KeepUnreadRest(crt::FILE* file, long lineStart, ReadStop& stop) {
   }
 }
 
-// Gathers entries in fixed chunks and hands them over in one vector of the exact size: a
-// growing vector of large records would copy and touch about twice the memory.
+// Counts the lines that begin with the header bytes in a UTF-8 file, so the result can be
+// made once at its final size: the records are large (600 bytes each), and gathering them in
+// pieces and copying them over touches twice the memory. A file in another encoding counts 0.
+std::size_t CountHeaderLines(const char16_t* path) {
+  std::FILE* raw = std::fopen(crt::Utf8FromUtf16(path).c_str(), "rb");
+  if (raw == nullptr) {
+    return 0;
+  }
+  static constexpr char kHeader[] = "[prog]";
+  constexpr int kHeaderSize = sizeof kHeader - 1;
+  std::size_t count = 0;
+  int matched = 0;  // header bytes matched since the last line start; -1 away from one
+  char block[1 << 14];
+  while (std::size_t got = std::fread(block, 1, sizeof block, raw)) {
+    const char* p = block;
+    const char* const end = block + got;
+    while (p < end) {
+      if (matched >= 0) {
+        while (p < end && matched < kHeaderSize && *p == kHeader[matched]) {
+          ++p;
+          ++matched;
+        }
+        if (matched == kHeaderSize) {
+          ++count;
+        } else if (p == end) {
+          break;  // the block ends inside a possible header: go on in the next one
+        }
+        matched = -1;
+      }
+      const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+      if (lineFeed == nullptr) {
+        break;
+      }
+      p = static_cast<const char*>(lineFeed) + 1;
+      matched = 0;
+    }
+  }
+  std::fclose(raw);
+  return count;
+}
+
+// Gathers the entries: straight into the result while the counted room lasts, then in fixed
+// chunks (a file whose count was off, or one in UTF-16), joined at the end.
 class EntryCollector {
  public:
   static constexpr std::size_t kChunk = 64;
 
+  explicit EntryCollector(std::size_t expected) { direct_.reserve(expected); }
+
   ProgramEntry& Add() {
+    ++count_;
+    if (chunks_.empty() && direct_.size() < direct_.capacity()) {
+      return direct_.emplace_back();
+    }
     if (chunks_.empty() || chunks_.back().size() == kChunk) {
       chunks_.emplace_back().reserve(kChunk);
     }
-    ++count_;
     return chunks_.back().emplace_back();
   }
-  ProgramEntry* Last() { return count_ ? &chunks_.back().back() : nullptr; }
+  ProgramEntry* Last() {
+    if (count_ == 0) {
+      return nullptr;
+    }
+    return chunks_.empty() ? &direct_.back() : &chunks_.back().back();
+  }
   std::size_t size() const { return count_; }
 
   std::vector<ProgramEntry> Take() {
+    if (chunks_.empty()) {
+      return std::move(direct_);
+    }
     std::vector<ProgramEntry> entries;
     entries.reserve(count_);
+    entries.insert(entries.end(), direct_.begin(), direct_.end());
     for (const std::vector<ProgramEntry>& chunk : chunks_) {
       entries.insert(entries.end(), chunk.begin(), chunk.end());
     }
@@ -49,6 +110,7 @@ class EntryCollector {
   }
 
  private:
+  std::vector<ProgramEntry> direct_;
   std::vector<std::vector<ProgramEntry>> chunks_;
   std::size_t count_ = 0;
 };
@@ -91,8 +153,13 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   }
   // Left open by the platform: memory running out ends the reading with the entries made (or
   // none, when not even the result fits).
-  EntryCollector collected;
+  std::size_t expected = CountHeaderLines(path);
+  if (limit >= 0) {
+    expected = std::min(expected, static_cast<std::size_t>(limit));
+  }
+  EntryCollector collected(0);
   try {
+    collected = EntryCollector(expected);
     ReadLines(file, limit, stop, collected);
   } catch (const std::bad_alloc&) {
   }
