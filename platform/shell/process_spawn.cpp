@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <vector>
 
 extern char** environ;
@@ -144,20 +145,23 @@ SpawnResult SpawnDetached(const SpawnRequest& request) {
     return {0, errno};
   }
   // One stack for each of the two processes that run in this memory before their exec.
+  // Left uninitialised: only the pages the two processes touch are ever mapped in, where
+  // zeroed stacks would add their whole size to the caller's memory at every start.
   constexpr std::size_t kStackSize = 64 * 1024;
-  std::vector<char> stacks(2 * kStackSize);
+  const std::unique_ptr<char[]> stackMemory(new char[2 * kStackSize]);
+  char* const stacks = stackMemory.get();
   const ChildPlan plan{request.program.c_str(),
                        argv.data(),
                        request.directory.empty() ? nullptr : request.directory.c_str(),
                        pipeFds[1],
                        MaxDescriptor(),
-                       stacks.data() + 2 * kStackSize};
+                       stacks + 2 * kStackSize};
   // No handler of the caller may run in a process that shares its memory.
   sigset_t all;
   sigset_t previous;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &previous);
-  const int intermediate = clone(IntermediateMain, stacks.data() + kStackSize,
+  const int intermediate = clone(IntermediateMain, stacks + kStackSize,
                                  CLONE_VM | CLONE_VFORK | SIGCHLD, const_cast<ChildPlan*>(&plan));
   const int cloneError = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
