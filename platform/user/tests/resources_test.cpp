@@ -1,6 +1,8 @@
 // Resources by module: strings, icons, menus, dialog templates, raw data and accelerators.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -17,12 +19,19 @@ const ResourceTable& tapcel::user::ProgramResources() {
 
 namespace {
 
+// The cases of this file run as processes of their own at the same time: each writes its own
+// file, or one would read another's half-written image.
 std::vector<std::uint8_t> SquarePng(int size) {
-  std::string path =
-      std::string(TAPCEL_TEST_OUTPUT_DIR) + "/square" + std::to_string(size) + ".png";
+  std::string path = std::string(TAPCEL_TEST_OUTPUT_DIR) + "/square" + std::to_string(size) + "-" +
+                     std::to_string(::getpid()) + ".png";
   tapcel::headless::SavePng(tapcel::Surface(size, size, 0x00FF0000), path);
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  std::vector<std::uint8_t> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::remove(path.c_str());
+  return bytes;
 }
 
 ResourceTable MakeTable() {
