@@ -80,8 +80,8 @@ std::uint32_t NamedColor(std::string name) {
 }
 
 // The colour of one colour line (after its pixel characters): the "c" value, else "g" or "m".
-std::uint32_t ParseColor(std::string_view spec) {
-  const std::vector<std::string_view> words = Words(spec);
+std::uint32_t ParseColor(std::string_view colorText) {
+  const std::vector<std::string_view> words = Words(colorText);
   std::string value;
   int bestKey = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {

@@ -18,7 +18,7 @@ struct Arguments {
 
 enum class Length { Default, Short, Long, LongLong, Size };
 
-struct Spec {
+struct Conversion {
   bool leftAlign = false;
   bool zeroPad = false;
   bool plusSign = false;
@@ -43,13 +43,13 @@ class Formatter {
     }
   }
   // Writes body within the field width, padding on the side the flags ask for.
-  void Field(const Spec& spec, std::u16string_view body) {
-    int pad = spec.width - static_cast<int>(body.size());
-    if (!spec.leftAlign) {
+  void Field(const Conversion& conversion, std::u16string_view body) {
+    int pad = conversion.width - static_cast<int>(body.size());
+    if (!conversion.leftAlign) {
       Pad(pad, u' ');
     }
     Put(body.data(), body.size());
-    if (spec.leftAlign) {
+    if (conversion.leftAlign) {
       Pad(pad, u' ');
     }
   }
@@ -72,60 +72,60 @@ int ReadNumber(const char16_t*& p) {
 }
 
 // Reads flags, width, precision and length after the '%'; p ends on the conversion unit.
-Spec ReadSpec(const char16_t*& p, Arguments& args) {
-  Spec spec;
+Conversion ReadSpec(const char16_t*& p, Arguments& args) {
+  Conversion conversion;
   for (;; ++p) {
     if (*p == u'-') {
-      spec.leftAlign = true;
+      conversion.leftAlign = true;
     } else if (*p == u'0') {
-      spec.zeroPad = true;
+      conversion.zeroPad = true;
     } else if (*p == u'+') {
-      spec.plusSign = true;
+      conversion.plusSign = true;
     } else if (*p == u' ') {
-      spec.spaceSign = true;
+      conversion.spaceSign = true;
     } else {
       break;
     }
   }
   if (*p == u'*') {
-    spec.width = va_arg(args.list, int);
-    if (spec.width < 0) {
-      spec.leftAlign = true;
-      spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+    conversion.width = va_arg(args.list, int);
+    if (conversion.width < 0) {
+      conversion.leftAlign = true;
+      conversion.width = conversion.width == INT32_MIN ? 0 : -conversion.width;
     }
     ++p;
   } else {
-    spec.width = ReadNumber(p);
+    conversion.width = ReadNumber(p);
   }
   if (*p == u'.') {
     ++p;
     if (*p == u'*') {
-      spec.precision = va_arg(args.list, int);
+      conversion.precision = va_arg(args.list, int);
       ++p;
     } else {
-      spec.precision = ReadNumber(p);
+      conversion.precision = ReadNumber(p);
     }
   }
   if (*p == u'h') {
-    spec.length = Length::Short;
+    conversion.length = Length::Short;
     ++p;
   } else if (*p == u'l') {
     ++p;
-    spec.length = Length::Long;
+    conversion.length = Length::Long;
     if (*p == u'l') {
-      spec.length = Length::LongLong;
+      conversion.length = Length::LongLong;
       ++p;
     }
   } else if (*p == u'z') {
-    spec.length = Length::Size;
+    conversion.length = Length::Size;
     ++p;
   }
-  spec.conversion = *p;
-  return spec;
+  conversion.conversion = *p;
+  return conversion;
 }
 
-std::uint64_t ReadUnsigned(const Spec& spec, Arguments& args) {
-  switch (spec.length) {
+std::uint64_t ReadUnsigned(const Conversion& conversion, Arguments& args) {
+  switch (conversion.length) {
     case Length::LongLong:
       return va_arg(args.list, unsigned long long);
     case Length::Long:
@@ -139,8 +139,8 @@ std::uint64_t ReadUnsigned(const Spec& spec, Arguments& args) {
   }
 }
 
-std::int64_t ReadSigned(const Spec& spec, Arguments& args) {
-  switch (spec.length) {
+std::int64_t ReadSigned(const Conversion& conversion, Arguments& args) {
+  switch (conversion.length) {
     case Length::LongLong:
       return va_arg(args.list, long long);
     case Length::Long:
@@ -154,51 +154,51 @@ std::int64_t ReadSigned(const Spec& spec, Arguments& args) {
   }
 }
 
-void FormatInteger(Formatter& out, const Spec& spec, Arguments& args) {
-  bool isSigned = spec.conversion == u'd' || spec.conversion == u'i';
+void FormatInteger(Formatter& out, const Conversion& conversion, Arguments& args) {
+  bool isSigned = conversion.conversion == u'd' || conversion.conversion == u'i';
   std::uint64_t magnitude;
   bool negative = false;
   if (isSigned) {
-    std::int64_t value = ReadSigned(spec, args);
+    std::int64_t value = ReadSigned(conversion, args);
     negative = value < 0;
     magnitude =
         negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   } else {
-    magnitude = ReadUnsigned(spec, args);
+    magnitude = ReadUnsigned(conversion, args);
   }
-  unsigned base = (spec.conversion == u'x' || spec.conversion == u'X') ? 16 : 10;
-  const char* digitsOf = spec.conversion == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  unsigned base = (conversion.conversion == u'x' || conversion.conversion == u'X') ? 16 : 10;
+  const char* digitsOf = conversion.conversion == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   char16_t digits[32];
   int count = 0;
   while (magnitude != 0) {
     digits[count++] = static_cast<char16_t>(digitsOf[magnitude % base]);
     magnitude /= base;
   }
-  int minimumDigits = spec.precision < 0 ? 1 : spec.precision;
+  int minimumDigits = conversion.precision < 0 ? 1 : conversion.precision;
   std::u16string body;
   if (negative) {
     body += u'-';
-  } else if (isSigned && spec.plusSign) {
+  } else if (isSigned && conversion.plusSign) {
     body += u'+';
-  } else if (isSigned && spec.spaceSign) {
+  } else if (isSigned && conversion.spaceSign) {
     body += u' ';
   }
   int zeros = minimumDigits > count ? minimumDigits - count : 0;
-  if (spec.zeroPad && !spec.leftAlign && spec.precision < 0) {
-    int room = spec.width - static_cast<int>(body.size()) - count;
+  if (conversion.zeroPad && !conversion.leftAlign && conversion.precision < 0) {
+    int room = conversion.width - static_cast<int>(body.size()) - count;
     zeros = room > zeros ? room : zeros;
   }
   body.append(static_cast<std::size_t>(zeros), u'0');
   for (int i = count - 1; i >= 0; --i) {
     body += digits[i];
   }
-  out.Field(spec, body);
+  out.Field(conversion, body);
 }
 
-void FormatString(Formatter& out, const Spec& spec, Arguments& args) {
+void FormatString(Formatter& out, const Conversion& conversion, Arguments& args) {
   std::u16string converted;
   std::u16string_view text;
-  if (spec.length == Length::Short || spec.conversion == u'S') {
+  if (conversion.length == Length::Short || conversion.conversion == u'S') {
     const char* narrow = va_arg(args.list, const char*);
     converted = Utf16FromUtf8(narrow ? narrow : "(null)");
     text = converted;
@@ -206,36 +206,36 @@ void FormatString(Formatter& out, const Spec& spec, Arguments& args) {
     const char16_t* wide = va_arg(args.list, const char16_t*);
     text = wide ? std::u16string_view(wide, wcslen(wide)) : std::u16string_view(u"(null)");
   }
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-    text = text.substr(0, static_cast<std::size_t>(spec.precision));
+  if (conversion.precision >= 0 && static_cast<std::size_t>(conversion.precision) < text.size()) {
+    text = text.substr(0, static_cast<std::size_t>(conversion.precision));
   }
-  out.Field(spec, text);
+  out.Field(conversion, text);
 }
 
-void FormatCharacter(Formatter& out, const Spec& spec, Arguments& args) {
+void FormatCharacter(Formatter& out, const Conversion& conversion, Arguments& args) {
   int value = va_arg(args.list, int);
-  char16_t unit = spec.length == Length::Short
+  char16_t unit = conversion.length == Length::Short
                       ? static_cast<char16_t>(static_cast<unsigned char>(value))
                       : static_cast<char16_t>(value);
-  out.Field(spec, std::u16string_view(&unit, 1));
+  out.Field(conversion, std::u16string_view(&unit, 1));
 }
 
-void FormatConversion(Formatter& out, const Spec& spec, Arguments& args,
+void FormatConversion(Formatter& out, const Conversion& conversion, Arguments& args,
                       std::u16string_view asWritten) {
-  switch (spec.conversion) {
+  switch (conversion.conversion) {
     case u'd':
     case u'i':
     case u'u':
     case u'x':
     case u'X':
-      FormatInteger(out, spec, args);
+      FormatInteger(out, conversion, args);
       break;
     case u's':
     case u'S':
-      FormatString(out, spec, args);
+      FormatString(out, conversion, args);
       break;
     case u'c':
-      FormatCharacter(out, spec, args);
+      FormatCharacter(out, conversion, args);
       break;
     case u'%':
       out.Put(u"%", 1);
@@ -266,13 +266,13 @@ int FormatUnits(UnitSink& sink, const char16_t* format, std::va_list list) {
       break;
     }
     const char16_t* start = p++;
-    Spec spec = ReadSpec(p, args);
+    Conversion conversion = ReadSpec(p, args);
     if (!*p) {
       out.Put(start, static_cast<std::size_t>(p - start));
       break;
     }
     ++p;
-    FormatConversion(out, spec, args,
+    FormatConversion(out, conversion, args,
                      std::u16string_view(start, static_cast<std::size_t>(p - start)));
   }
   va_end(args.list);
