@@ -26,7 +26,7 @@ struct Conversion {
   int width = 0;
   int precision = -1;
   Length length = Length::Default;
-  char16_t conversion = 0;
+  char16_t letter = 0;  // d, i, u, x, X, s, S, c or %
 };
 
 class Formatter {
@@ -120,7 +120,7 @@ Conversion ReadSpec(const char16_t*& p, Arguments& args) {
     conversion.length = Length::Size;
     ++p;
   }
-  conversion.conversion = *p;
+  conversion.letter = *p;
   return conversion;
 }
 
@@ -155,7 +155,7 @@ std::int64_t ReadSigned(const Conversion& conversion, Arguments& args) {
 }
 
 void FormatInteger(Formatter& out, const Conversion& conversion, Arguments& args) {
-  bool isSigned = conversion.conversion == u'd' || conversion.conversion == u'i';
+  bool isSigned = conversion.letter == u'd' || conversion.letter == u'i';
   std::uint64_t magnitude;
   bool negative = false;
   if (isSigned) {
@@ -166,8 +166,8 @@ void FormatInteger(Formatter& out, const Conversion& conversion, Arguments& args
   } else {
     magnitude = ReadUnsigned(conversion, args);
   }
-  unsigned base = (conversion.conversion == u'x' || conversion.conversion == u'X') ? 16 : 10;
-  const char* digitsOf = conversion.conversion == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
+  unsigned base = (conversion.letter == u'x' || conversion.letter == u'X') ? 16 : 10;
+  const char* digitsOf = conversion.letter == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   char16_t digits[32];
   int count = 0;
   while (magnitude != 0) {
@@ -198,7 +198,7 @@ void FormatInteger(Formatter& out, const Conversion& conversion, Arguments& args
 void FormatString(Formatter& out, const Conversion& conversion, Arguments& args) {
   std::u16string converted;
   std::u16string_view text;
-  if (conversion.length == Length::Short || conversion.conversion == u'S') {
+  if (conversion.length == Length::Short || conversion.letter == u'S') {
     const char* narrow = va_arg(args.list, const char*);
     converted = Utf16FromUtf8(narrow ? narrow : "(null)");
     text = converted;
@@ -222,7 +222,7 @@ void FormatCharacter(Formatter& out, const Conversion& conversion, Arguments& ar
 
 void FormatConversion(Formatter& out, const Conversion& conversion, Arguments& args,
                       std::u16string_view asWritten) {
-  switch (conversion.conversion) {
+  switch (conversion.letter) {
     case u'd':
     case u'i':
     case u'u':
