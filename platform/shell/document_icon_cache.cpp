@@ -55,14 +55,6 @@ bool HasLineBreak(const std::string& text) {
   return text.find('\n') != std::string::npos;
 }
 
-void MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-  }
-  mkdir(folder.c_str(), 0700);
-}
-
 }  // namespace
 
 std::int64_t MimeDatabaseStamp() {

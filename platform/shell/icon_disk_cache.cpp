@@ -46,14 +46,6 @@ bool SourceStamp(const std::string& source, std::int64_t* mtimeNs, std::int64_t*
   return true;
 }
 
-void MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-  }
-  mkdir(folder.c_str(), 0700);
-}
-
 }  // namespace
 
 std::string IconCacheFolder() {
