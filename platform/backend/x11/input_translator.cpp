@@ -154,8 +154,17 @@ void InputTranslator::NoteMapped(SurfaceId surface, bool mapped) {
     return;
   }
   record->mapped = mapped;
-  if (mapped && record->focusWhenMapped) {
-    RequestFocus(surface);
+  // Not asked at once: its round trip would come before the first paint, which the exposure
+  // that follows the map brings; the next wait asks for it, after the program has painted.
+  record->focusDue = mapped && record->focusWhenMapped;
+}
+
+void InputTranslator::RequestDueFocus() {
+  for (auto& [surface, record] : surfaces_.all()) {
+    if (record.focusDue) {
+      record.focusDue = false;
+      RequestFocus(surface);
+    }
   }
 }
 

@@ -24,6 +24,8 @@ class InputTranslator {
   // Gives the surface's window the focus now, or once it is mapped (before that the server
   // refuses it).
   void RequestFocus(SurfaceId surface);
+  // Makes the focus requests of windows mapped since the last wait.
+  void RequestDueFocus();
 
  private:
   void TranslateKey(XKeyEvent& key, SurfaceId surface, std::deque<InputEvent>& out);

@@ -17,6 +17,7 @@ struct SurfaceRecord {
   Rect place;                    // the position and size last asked for
   bool mapped = false;           // MapNotify seen, no UnmapNotify since
   bool focusWhenMapped = false;  // a focus request made before the window could take it
+  bool focusDue = false;         // mapped with a focus request waiting: made at the next wait
   bool textInput = false;        // keys go through the input context
   XIC inputContext = nullptr;    // null without an input method
   std::unique_ptr<WindowImage> image;

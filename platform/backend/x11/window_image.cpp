@@ -194,9 +194,27 @@ void WindowImage::Present(const Surface& pixels, const Rect& changed) {
     XSync(connection_.display(), False);
     putPending_ = false;
   }
+  // The copy kept for repaints is made after the put where it can be: the picture does not
+  // wait for it.
+  bool put = PutFromSurface(pixels, area);
   CopyPixels(pixels, area);
   filled_ = true;
+  if (!put) {
+    Put(area);
+  }
+}
+
+bool WindowImage::PutFromSurface(const Surface& pixels, const Rect& area) {
+  // Shared memory is the image itself; another layout needs the conversion first.
+  if (shared_ || !directLayout_ || image_->bytes_per_line != static_cast<long>(pixels.width) * 4) {
+    return false;
+  }
+  char* own = image_->data;
+  // Only read: Xlib has sent or buffered the pixels when the put returns.
+  image_->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels.pixels.data()));
   Put(area);
+  image_->data = own;
+  return true;
 }
 
 bool WindowImage::Repaint(const Rect& area) {

@@ -34,6 +34,8 @@ class WindowImage {
   void Release();
   void CopyPixels(const Surface& pixels, const Rect& area);
   void Put(const Rect& area);
+  // Puts the area straight from the surface when it has the image's layout; false otherwise.
+  bool PutFromSurface(const Surface& pixels, const Rect& area);
 
   Connection& connection_;
   Window window_;

@@ -174,6 +174,9 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
       }
       wait = static_cast<int>(left.count());
     }
+    // Only a wait that may block asks for the focus: a look without waiting (the one after an
+    // exposure) comes before the paint.
+    translator_.RequestDueFocus();
     if (!setUpFinished_) {
       // The set-up waits for a quiet moment: after the first paint and, under a window
       // manager, after the exposure that follows the map. Its round trips may read events into
