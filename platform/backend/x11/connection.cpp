@@ -112,6 +112,21 @@ int Connection::TakeError() {
   return code;
 }
 
+int Connection::ExtensionOpcode(const char* name) {
+  auto found = extensionOpcodes_.find(name);
+  if (found != extensionOpcodes_.end()) {
+    return found->second;
+  }
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  if (!XQueryExtension(display_, name, &opcode, &firstEvent, &firstError)) {
+    opcode = 0;
+  }
+  extensionOpcodes_.emplace(name, opcode);
+  return opcode;
+}
+
 bool Connection::WindowManagerSupports(const char* atomName) {
   Atom wanted = Intern(atomName);
   Atom type = None;

@@ -32,6 +32,9 @@ class Connection {
   // that errors of the requests already sent have arrived.
   int TakeError();
 
+  // The major opcode of a server extension, 0 without it; asked for once per connection.
+  int ExtensionOpcode(const char* name);
+
   // Whether the window manager supports an EWMH hint (_NET_SUPPORTED on the root window).
   bool WindowManagerSupports(const char* atomName);
 
@@ -44,6 +47,7 @@ class Connection {
 
   Display* display_;
   std::unordered_map<std::string, Atom> atoms_;
+  std::unordered_map<std::string, int> extensionOpcodes_;
   bool commonAtomsFetched_ = false;
   int firstError_ = 0;
 };

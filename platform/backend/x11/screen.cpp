@@ -1,9 +1,25 @@
 #include "platform/backend/x11/screen.h"
 
+#include <cstring>
+#include <vector>
+
 #include "platform/backend/x11/xlib.h"
+// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
+#include <X11/Xlibint.h>
+#include <X11/extensions/randrproto.h>
 
 namespace tapcel::backend::x11 {
 namespace {
+
+struct Monitor {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// More than any real set of monitors: a longer reply is skipped rather than read.
+constexpr CARD32 kMostReplyWords = 1 << 16;
 
 bool PointerPosition(Connection& c, int& x, int& y) {
   Window root = None;
@@ -15,38 +31,69 @@ bool PointerPosition(Connection& c, int& x, int& y) {
          0;
 }
 
+// Each monitor is its fixed part followed by its outputs; a count that runs past the reply
+// ends the list there.
+std::vector<Monitor> ParseMonitors(const std::vector<CARD32>& words, CARD32 count) {
+  std::vector<Monitor> monitors;
+  constexpr std::size_t kInfoWords = sz_xRRMonitorInfo / 4;
+  std::size_t at = 0;
+  for (CARD32 i = 0; i < count && at + kInfoWords <= words.size(); ++i) {
+    xRRMonitorInfo info;
+    std::memcpy(&info, &words[at], sizeof info);
+    monitors.push_back(Monitor{info.x, info.y, info.width, info.height});
+    at += kInfoWords + info.noutput;
+  }
+  return monitors;
+}
+
+// The active monitors (RandR 1.5), asked for in one round trip through Xlib's own request
+// calls: libXrandr's first call also looks up the generic event extension, two round trips more
+// before a program's first window. A server older than RandR 1.5 answers with an error, which
+// the connection records (callers of TakeError clear it first), and the list is empty.
+std::vector<Monitor> ActiveMonitors(Connection& c) {
+  int opcode = c.ExtensionOpcode("RANDR");
+  if (opcode == 0) {
+    return {};
+  }
+  Display* dpy = c.display();  // the name the request macros use
+  LockDisplay(dpy);
+  xRRGetMonitorsReq* request = nullptr;
+  GetReq(RRGetMonitors, request);
+  request->reqType = static_cast<CARD8>(opcode);
+  request->randrReqType = X_RRGetMonitors;
+  request->window = static_cast<CARD32>(c.root());
+  request->get_active = xTrue;
+  xRRGetMonitorsReply reply{};
+  std::vector<CARD32> words;
+  if (_XReply(dpy, reinterpret_cast<xReply*>(&reply), 0, xFalse) != 0) {
+    if (reply.length <= kMostReplyWords) {
+      words.resize(reply.length);
+      _XRead(dpy, reinterpret_cast<char*>(words.data()), static_cast<long>(reply.length) * 4);
+    } else {
+      _XEatDataWords(dpy, reply.length);
+    }
+  }
+  UnlockDisplay(dpy);
+  SyncHandle();
+  return ParseMonitors(words, reply.nmonitors);
+}
+
 }  // namespace
 
 ScreenSize ScreenOfPointer(Connection& c) {
   Display* d = c.display();
   ScreenSize whole{DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
-  int eventBase = 0;
-  int errorBase = 0;
-  if (!XRRQueryExtension(d, &eventBase, &errorBase)) {
-    return whole;
-  }
-  // No version check first (a round trip): a server older than RandR 1.5 answers the request
-  // for monitors with an error, which the connection records (callers of TakeError clear it
-  // first), and the call returns null.
-  int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(d, c.root(), True, &count);
-  if (monitors == nullptr) {
-    return whole;
-  }
+  std::vector<Monitor> monitors = ActiveMonitors(c);
   int x = 0;
   int y = 0;
-  ScreenSize result = whole;
-  if (count > 1 && PointerPosition(c, x, y)) {
-    for (int i = 0; i < count; ++i) {
-      const XRRMonitorInfo& m = monitors[i];
+  if (monitors.size() > 1 && PointerPosition(c, x, y)) {
+    for (const Monitor& m : monitors) {
       if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
-        result = ScreenSize{m.width, m.height};
-        break;
+        return ScreenSize{m.width, m.height};
       }
     }
   }
-  XRRFreeMonitors(monitors);
-  return result;
+  return whole;
 }
 
 }  // namespace tapcel::backend::x11
