@@ -238,7 +238,7 @@ std::vector<const IconFinder::Theme*> IconFinder::ThemeChain() {
   chainBuilt_ = true;
   std::set<std::string> seen;
   std::vector<std::string> pending{themeName_};
-  // Depth first, as the specification's recursion visits the parents.
+  // Depth first, as the freedesktop icon theme look-up's recursion visits the parents.
   while (!pending.empty()) {
     const std::string name = pending.front();
     pending.erase(pending.begin());

@@ -26,7 +26,7 @@ struct ThemeDirectory {
   int threshold = 2;
 };
 
-// The directory rules of the theme specification.
+// The directory rules of the freedesktop Icon Theme Specification.
 bool DirectoryMatchesSize(const ThemeDirectory& dir, int size, int scale);
 int DirectorySizeDistance(const ThemeDirectory& dir, int size, int scale);
 
