@@ -1,5 +1,7 @@
 // BitBlt and StretchBlt with SRCCOPY between any two device contexts, clipped to both.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/gdi.h"
@@ -12,9 +14,21 @@ struct BlitArea {
   int x, y, width, height;
 };
 
-// Copies by nearest neighbour: destination pixel i of a row takes source pixel i * sw / w, so
-// doubling gives exact 2 x 2 blocks. Source pixels outside the source's clip are skipped and
-// leave the destination as it was.
+// The source column of each destination column of target, by nearest neighbour (destination
+// pixel i of a row takes source pixel i * sw / w, so doubling gives exact 2 x 2 blocks); -1
+// where the source column is outside the source's clip.
+std::vector<int> SourceColumns(const RECT& target, int originX, int fromX, BlitArea to,
+                               BlitArea from, const RECT& sourceClip) {
+  std::vector<int> columns(static_cast<std::size_t>(target.right - target.left));
+  for (LONG x = target.left; x < target.right; ++x) {
+    long long sx = fromX + static_cast<long long>(x - originX) * from.width / to.width;
+    columns[static_cast<std::size_t>(x - target.left)] =
+        sx >= sourceClip.left && sx < sourceClip.right ? static_cast<int>(sx) : -1;
+  }
+  return columns;
+}
+
+// Source pixels outside the source's clip are skipped and leave the destination as it was.
 void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) {
   RECT target = IntersectRects(dest.ToSurface(RECT{to.x, to.y, to.x + to.width, to.y + to.height}),
                                dest.clip);
@@ -33,15 +47,28 @@ void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) 
     pixels = &snapshot;
   }
   const RECT& sc = source.clip;
+  const std::vector<int> columns = SourceColumns(target, originX, fromX, to, from, sc);
+  // Without scaling the valid columns are one run, copied row by row as a block.
+  const bool unscaled = from.width == to.width;
+  const auto first = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
+  const auto last = std::find_if(first, columns.end(), [](int c) { return c < 0; });
   for (LONG y = target.top; y < target.bottom; ++y) {
     long long sy = fromY + static_cast<long long>(y - originY) * from.height / to.height;
     if (sy < sc.top || sy >= sc.bottom) {
       continue;
     }
-    for (LONG x = target.left; x < target.right; ++x) {
-      long long sx = fromX + static_cast<long long>(x - originX) * from.width / to.width;
-      if (sx >= sc.left && sx < sc.right) {
-        dest.surface->At(x, y) = pixels->At(static_cast<int>(sx), static_cast<int>(sy));
+    const std::uint32_t* sourceRow = &pixels->pixels[static_cast<std::size_t>(sy) * pixels->width];
+    std::uint32_t* destRow = &dest.surface->At(target.left, y);
+    if (unscaled) {
+      if (first != last) {
+        std::copy(sourceRow + *first, sourceRow + *(last - 1) + 1,
+                  destRow + (first - columns.begin()));
+      }
+      continue;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (columns[i] >= 0) {
+        destRow[i] = sourceRow[columns[i]];
       }
     }
   }
