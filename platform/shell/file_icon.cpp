@@ -15,6 +15,7 @@
 #include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_image.h"
 #include "platform/shell/icon_theme.h"
+#include "platform/shell/resolved_icon_cache.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/utf.h"
@@ -92,8 +93,9 @@ std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
 }
 
 // A document's icon names: from the disk cache while it knows the document, so that a start
-// whose documents are all known loads no GIO; else from the content type.
-DocumentIcons IconsOfDocument(const std::string& path) {
+// whose documents are all known loads no GIO; else from the content type. keepable is false
+// when GIO is missing: the answer would change once it is installed.
+DocumentIcons IconsOfDocument(const std::string& path, bool* keepable) {
   auto& state = State();
   if (!state.mimeStamp) {
     state.mimeStamp = MimeDatabaseStamp();
@@ -104,10 +106,30 @@ DocumentIcons IconsOfDocument(const std::string& path) {
   }
   const std::string type = ContentTypeOf(path, false);
   DocumentIcons found{IconNamesForContentType(type), GenericIconOfKind(type)};
-  if (Gio() != nullptr) {  // without GIO every document is unknown: not worth keeping
+  *keepable = Gio() != nullptr;
+  if (*keepable) {  // without GIO every document is unknown: not worth keeping
     StoreDocumentIcons(folder, path, *state.mimeStamp, found);
   }
   return found;
+}
+
+IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* keepable) {
+  IconChoice choice;
+  choice.exists = true;
+  if (S_ISDIR(info.st_mode)) {
+    choice.names = {"folder", "inode-directory"};
+    choice.fallbacks = {"folder"};
+  } else if (S_ISREG(info.st_mode) && EndsWith(path, ".desktop")) {
+    const std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
+    AddIconValue(entry ? entry->icon : std::string(), "application-x-executable", &choice);
+  } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
+  } else {
+    DocumentIcons icons = IconsOfDocument(path, keepable);
+    choice.names = std::move(icons.names);
+    choice.fallbacks = {std::move(icons.fallback)};
+  }
+  return choice;
 }
 
 // The last resort when no theme is installed at all: a plain sheet with a folded corner.
@@ -131,57 +153,86 @@ std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
   return image;
 }
 
-std::shared_ptr<const ArgbImage> ImageFor(const std::string& path, int size) {
-  const IconChoice choice = ChooseIcon(path);
-  if (!choice.exists) {
-    return nullptr;
-  }
+// A file's icon found through the theme: the image and the file it came from (empty for the
+// drawn generic icon).
+struct Resolution {
+  std::shared_ptr<const ArgbImage> image;
+  std::string file;
+  bool keepable = true;  // false: not to be kept between runs
+};
+
+Resolution Resolve(const std::string& path, const struct stat& info, int size) {
+  Resolution found;
+  const IconChoice choice = ChooseIconOf(path, info, &found.keepable);
   if (!choice.file.empty()) {
-    if (auto image = Image(choice.file, size)) {
-      return image;
+    if ((found.image = Image(choice.file, size))) {
+      found.file = choice.file;
+      return found;
     }
   }
   for (const auto* names : {&choice.names, &choice.fallbacks}) {
-    const std::string file = names->empty() ? "" : Finder().Find(*names, size);
-    if (auto image = file.empty() ? nullptr : Image(file, size)) {
-      return image;
+    found.file = names->empty() ? "" : Finder().Find(*names, size);
+    if ((found.image = found.file.empty() ? nullptr : Image(found.file, size))) {
+      return found;
     }
   }
   // A file the theme lists but that does not decode: each name on its own, generic ones last.
   for (const auto* names : {&choice.names, &choice.fallbacks}) {
     for (const std::string& name : *names) {
-      const std::string single = Finder().Find({name}, size);
-      if (auto image = single.empty() ? nullptr : Image(single, size)) {
-        return image;
+      found.file = Finder().Find({name}, size);
+      if ((found.image = found.file.empty() ? nullptr : Image(found.file, size))) {
+        return found;
       }
     }
   }
-  return DrawnGenericIcon(size);
+  found.file.clear();
+  found.image = DrawnGenericIcon(size);
+  return found;
+}
+
+ResolvedIconTable& KnownIcons() {
+  auto& state = State();
+  if (!state.knownIcons) {
+    state.knownIcons = std::make_unique<ResolvedIconTable>(
+        LoadResolvedIcons(ResolvedIconCacheFile(), IconEnvironmentStamp()));
+  }
+  return *state.knownIcons;
+}
+
+// The answer of an earlier run while the file and the desktop are as they were then, so that a
+// start whose files are all known reads no theme index and no application folder.
+std::shared_ptr<const ArgbImage> ImageFor(const std::string& path, int size) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0) {
+    return nullptr;
+  }
+  const std::string stamp = EntryStampForIcon(info);
+  ResolvedIconTable& known = KnownIcons();
+  if (const std::string* file = known.Find(path, size, stamp)) {
+    if (file->empty()) {
+      return DrawnGenericIcon(size);
+    }
+    if (auto image = Image(*file, size)) {
+      return image;
+    }
+  }
+  Resolution found = Resolve(path, info, size);
+  if (found.keepable) {
+    known.Put(path, size, {stamp, found.file});
+    StoreResolvedIcons(ResolvedIconCacheFile(), known);
+  }
+  return found.image;
 }
 
 }  // namespace
 
 IconChoice ChooseIcon(const std::string& path) {
-  IconChoice choice;
   struct stat info {};
   if (path.empty() || stat(path.c_str(), &info) != 0) {
-    return choice;
+    return {};
   }
-  choice.exists = true;
-  if (S_ISDIR(info.st_mode)) {
-    choice.names = {"folder", "inode-directory"};
-    choice.fallbacks = {"folder"};
-  } else if (S_ISREG(info.st_mode) && EndsWith(path, ".desktop")) {
-    const std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
-    AddIconValue(entry ? entry->icon : std::string(), "application-x-executable", &choice);
-  } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
-    AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
-  } else {
-    DocumentIcons icons = IconsOfDocument(path);
-    choice.names = std::move(icons.names);
-    choice.fallbacks = {std::move(icons.fallback)};
-  }
-  return choice;
+  bool keepable = true;
+  return ChooseIconOf(path, info, &keepable);
 }
 
 std::string IconFileFor(const std::string& path, int size) {

@@ -163,13 +163,21 @@ std::string CurrentThemeName() {
   return "Adwaita";
 }
 
+IconFolders IconBaseFolders() {
+  IconFolders folders;
+  folders.themed.push_back(HomeDir() + "/.icons");
+  for (const std::string& dir : DataSearchPath()) {
+    folders.themed.push_back(dir + "/icons");
+  }
+  folders.unthemed = "/usr/share/pixmaps";
+  return folders;
+}
+
 IconFinder::IconFinder(std::string themeName, bool useThemeCaches)
     : themeName_(std::move(themeName)), useThemeCaches_(useThemeCaches) {
-  baseDirs_.push_back(HomeDir() + "/.icons");
-  for (const std::string& dir : DataSearchPath()) {
-    baseDirs_.push_back(dir + "/icons");
-  }
-  pixmapsDir_ = "/usr/share/pixmaps";
+  IconFolders folders = IconBaseFolders();
+  baseDirs_ = std::move(folders.themed);
+  pixmapsDir_ = std::move(folders.unthemed);
 }
 
 IconFinder::~IconFinder() = default;

@@ -41,6 +41,12 @@ ThemeIndex ParseThemeIndex(std::string_view text);
 // the system's), else Adwaita. GSettings is not asked: reading it would start the dconf client.
 std::string CurrentThemeName();
 
+struct IconFolders {
+  std::vector<std::string> themed;  // $HOME/.icons, then each XDG data folder's icons
+  std::string unthemed;             // the pixmaps folder
+};
+IconFolders IconBaseFolders();
+
 class IconFinder {
  public:
   // The theme and the base folders ($HOME/.icons, the XDG data folders' icons, the pixmaps

@@ -2,6 +2,7 @@
 
 #include "platform/shell/app_icons.h"
 #include "platform/shell/icon_theme.h"
+#include "platform/shell/resolved_icon_cache.h"
 
 namespace tapcel::shell {
 

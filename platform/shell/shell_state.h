@@ -20,6 +20,7 @@ namespace tapcel::shell {
 class IconFinder;
 class AppIconMap;
 struct ArgbImage;
+struct ResolvedIconTable;
 
 struct ShellState : ServiceState {
   ShellState();
@@ -29,9 +30,10 @@ struct ShellState : ServiceState {
   std::unique_ptr<AppIconMap> apps;   // made by the first executable's icon
   // Decoded and scaled icon images by file and size; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
-  std::string iconCacheFolder;                // where scaled images persist between runs
-  std::optional<std::int64_t> mimeStamp;      // the MIME database's, asked once
-  std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
+  std::string iconCacheFolder;                    // where scaled images persist between runs
+  std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
+  std::optional<std::int64_t> mimeStamp;          // the MIME database's, asked once
+  std::map<std::uintptr_t, pid_t> processes;      // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;
 };

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "platform/base/layer_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/file_icon.h"
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/shell_state.h"
 #include "platform/shell/tests/shell_fixture.h"
 #include "platform/shell/utf.h"
 #include "platform/user/window.h"
@@ -146,6 +149,62 @@ TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
     EXPECT_TRUE(DestroyIcon(info.hIcon));
   }
   EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
+}
+
+COLORREF CentreOfIconOf(const std::string& path) {
+  SHFILEINFO info{};
+  if (SHGetFileInfo(tapcel::shell::ToUtf16(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) != 1) {
+    return CLR_INVALID;
+  }
+  const COLORREF centre = CentrePixel(info.hIcon);
+  DestroyIcon(info.hIcon);
+  return centre;
+}
+
+// A new process is a layer reset: what it must not build is the theme finder and the map of
+// applications, which a resolved answer kept from an earlier run makes unneeded.
+bool ResolvedWithoutTheTheme() {
+  return tapcel::shell::State().icons == nullptr && tapcel::shell::State().apps == nullptr;
+}
+
+TEST_F(FileIcons, ALaterRunAnswersFromItsKeptIconsUntilTheFileOrTheDesktopChanges) {
+  ShellFixture& f = ShellFixture::Get();
+  f.WriteFile("files/kept.desktop", "[Desktop Entry]\nType=Application\nIcon=tapcel-editor\n");
+  const std::string kept = Path("files/kept.desktop");
+  const std::string tool = Path("bin/tapcel-tool");
+  EXPECT_EQ(CentreOfIconOf(kept), RGB(0, 255, 0));
+  EXPECT_EQ(CentreOfIconOf(tool), RGB(0, 0, 255));
+
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(kept), RGB(0, 255, 0));
+  EXPECT_EQ(CentreOfIconOf(tool), RGB(0, 0, 255));
+  EXPECT_TRUE(ResolvedWithoutTheTheme());
+
+  // The entry names another icon: its stamp changed, so it is resolved again.
+  f.WriteFile("files/kept.desktop", "[Desktop Entry]\nType=Application\nIcon=tapcel-tool\n");
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(kept), RGB(0, 0, 255));
+  EXPECT_FALSE(ResolvedWithoutTheTheme());
+
+  // The kept image file is gone: the answer is found again rather than lost.
+  f.WritePng("data/icons/TapcelTest/64x64/apps/tapcel-spare.png", 64, kRed);
+  f.WriteFile("files/spare.desktop", "[Desktop Entry]\nType=Application\nIcon=tapcel-spare\n");
+  const std::string spare = Path("files/spare.desktop");
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(spare), RGB(255, 0, 0));
+  std::remove(Path("data/icons/TapcelTest/64x64/apps/tapcel-spare.png").c_str());
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(spare), RGB(0x80, 0x80, 0x80)) << "the generic executable icon";
+
+  // Another theme is another environment: nothing kept under the old one is used.
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(tool), RGB(0, 0, 255));
+  EXPECT_TRUE(ResolvedWithoutTheTheme());
+  f.SetTheme("hicolor");
+  tapcel::Layer().Reset();
+  CentreOfIconOf(tool);
+  EXPECT_FALSE(ResolvedWithoutTheTheme());
+  f.SetTheme("TapcelTest");
 }
 
 TEST_F(FileIcons, AMissingFileGivesNoIcon) {

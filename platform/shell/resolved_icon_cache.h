@@ -1,0 +1,60 @@
+// Which image file each file's icon resolved to, kept on disk between runs. Resolving means
+// reading the theme indexes, the installed applications and the documents' content types: about
+// a millisecond for a list of three dozen files at every start, while the answer only changes
+// with the file itself or with what is installed. One small file holds every answer; an answer
+// is valid while its file keeps its stamp and the desktop keeps its environment stamp.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tapcel::shell {
+
+struct ResolvedIcon {
+  std::string fileStamp;  // EntryStampForIcon of the file when it was resolved
+  std::string image;      // the image file; empty for the drawn generic icon
+};
+
+// Answers by (path, icon size), with the environment stamp they were made under.
+struct ResolvedIconTable {
+  std::uint64_t environment = 0;
+  std::map<std::pair<std::string, int>, ResolvedIcon> icons;
+
+  // The image answered for path at size while the file still has fileStamp.
+  const std::string* Find(const std::string& path, int size, const std::string& fileStamp) const;
+  // Past a few thousand answers the table starts afresh rather than grow with every list seen.
+  void Put(const std::string& path, int size, ResolvedIcon icon);
+};
+
+// What an icon depends on in the file itself: a folder's icon on nothing but its being a folder
+// (its time changes with every file put in it); any other file's on its time, size and whether
+// it may be run.
+std::string EntryStampForIcon(const struct stat& info);
+
+// A hash of everything else an icon depends on: the theme's name, $PATH, the XDG folders, the
+// MIME database, the applications folders and the icon folders with the theme folders in them.
+// A theme is stamped by its own folder's time, which changes when its index or GTK's icon cache
+// is replaced (as packages and gtk-update-icon-cache do); an image copied by hand into a
+// subfolder of a theme is seen once the theme folder changes, as GTK's own cache sees it.
+std::uint64_t IconEnvironmentStamp();
+
+// The table of text; an empty table of the given environment when the text is not a table of
+// it (another version, another environment, a damaged file: nothing from it is trusted).
+ResolvedIconTable ParseResolvedIcons(std::string_view text, std::uint64_t environment);
+// Entries whose path or image holds a tab or a line break are left out.
+std::string SerialiseResolvedIcons(const ResolvedIconTable& table);
+
+// $XDG_CACHE_HOME/tapcel/file-icons, or ~/.cache/tapcel/file-icons.
+std::string ResolvedIconCacheFile();
+ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment);
+// Best effort, through a temporary file and a rename: a cache that cannot be written only
+// costs time.
+void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table);
+
+}  // namespace tapcel::shell
