@@ -2,7 +2,14 @@
 // windowing services so that the program list code links nothing windowed.
 #pragma once
 
+#include <string>
+
 #include "platform/base/wintypes.h"
+
+namespace tapcel::crt {
+// The executable's full path as the system gives it (bytes, normally UTF-8); empty when unknown.
+const std::string& ExecutablePathUtf8();
+}  // namespace tapcel::crt
 
 // With a null module: the executable's full path (from /proc/self/exe) as UTF-16. A buffer too
 // small gets the path cut to size-1 units and zero-terminated, and the result is size, as on

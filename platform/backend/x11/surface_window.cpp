@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend/x11/utf.h"
+#include "platform/crt/module.h"
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -20,12 +21,10 @@ void SetUtf8Property(Connection& c, Window window, const char* name, const std::
 }
 
 std::string ExecutableName() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) {
+  const std::string& full = tapcel::crt::ExecutablePathUtf8();
+  if (full.empty()) {
     return "tapcel";
   }
-  std::string full(path, static_cast<std::size_t>(length));
   return full.substr(full.find_last_of('/') + 1);
 }
 

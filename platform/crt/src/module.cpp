@@ -26,12 +26,23 @@ std::string ReadExecutableLink() {
 
 }  // namespace
 
+namespace tapcel::crt {
+
+// Read once: the program asks for its path several times while it starts, and each reading of
+// the link walks /proc. A program file renamed while it runs keeps the path it started with.
+const std::string& ExecutablePathUtf8() {
+  static const std::string path = ReadExecutableLink();
+  return path;
+}
+
+}  // namespace tapcel::crt
+
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR filename, DWORD size) {
   if (module != nullptr || !filename || size == 0) {
     return 0;
   }
   // A path that is not UTF-8 comes out with U+FFFD in place of its stray bytes.
-  std::u16string path = tapcel::crt::Utf16FromUtf8(ReadExecutableLink());
+  std::u16string path = tapcel::crt::Utf16FromUtf8(tapcel::crt::ExecutablePathUtf8());
   if (path.empty()) {
     filename[0] = 0;
     return 0;
