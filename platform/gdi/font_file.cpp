@@ -32,6 +32,17 @@ void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
   out << fontPath << '\n';  // a cache that cannot be written only costs the next start time
 }
 
+// $XDG_CACHE_HOME/tapcel, else $HOME/.cache/tapcel; empty when neither is set.
+std::string CacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
+    return std::string(xdg) + "/tapcel";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::string(home) + "/.cache/tapcel";
+  }
+  return {};
+}
+
 // The matched file if it covers Japanese kana, so a Latin-only fallback is never taken.
 std::string MatchFamily(FcConfig* config, const char* family) {
   FcPattern* pattern = FcPatternCreate();
@@ -59,13 +70,13 @@ std::string MatchFamily(FcConfig* config, const char* family) {
 }  // namespace
 
 std::string FontCacheFile() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-    return std::string(xdg) + "/tapcel/font";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.cache/tapcel/font";
-  }
-  return {};
+  const std::string folder = CacheFolder();
+  return folder.empty() ? folder : folder + "/font";
+}
+
+std::string GlyphCacheFile() {
+  const std::string folder = CacheFolder();
+  return folder.empty() ? folder : folder + "/glyphs";
 }
 
 std::string ResolveFontFile(const std::string& cacheFile,

@@ -10,6 +10,8 @@ namespace tapcel::gdi {
 
 // $XDG_CACHE_HOME/tapcel/font, else $HOME/.cache/tapcel/font; empty when neither is set.
 std::string FontCacheFile();
+// The glyph cache (glyph_cache.h) in the same folder: .../tapcel/glyphs; empty likewise.
+std::string GlyphCacheFile();
 
 // The path named by cacheFile if that font file exists; otherwise lookup()'s answer, written to
 // cacheFile for the next start (when the answer is not empty). Empty when nothing is found.

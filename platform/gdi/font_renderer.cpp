@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gdi/glyph_cache_file.h"
+
 namespace tapcel::gdi {
 namespace {
 
@@ -27,7 +29,9 @@ int RoundPixels(FT_Pos value26_6) {
   return static_cast<int>((value26_6 + 32) >> 6);
 }
 
-constexpr int kMaxEm = 512;
+// Glyphs kept on disk were shaded by this FreeType; another release may hint differently.
+constexpr std::uint32_t kRendererVersion =
+    (FREETYPE_MAJOR << 16) | (FREETYPE_MINOR << 8) | FREETYPE_PATCH;
 
 // A stream that reads the font file instead of mapping it: a large font is read in small
 // scattered pieces (its tables, a few glyphs), and a mapping brings the pages around each piece
@@ -118,25 +122,17 @@ FontStream* OpenFontStream(const std::string& path) {
 
 }  // namespace
 
-FontRenderer::FontRenderer(const std::string& path) {
-  FT_Library library = nullptr;
-  if (path.empty() || FT_Init_FreeType(&library) != 0) {
+FontRenderer::FontRenderer(const std::string& path, const std::string& cacheFile)
+    : path_(path), cacheFile_(cacheFile) {
+  if (path.empty()) {
     return;
   }
-  library_ = library;
-  FT_Face face = nullptr;
-  FontStream* stream = OpenFontStream(path);
-  if (stream != nullptr) {
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &stream->record;
-    // On failure FreeType has closed the stream already; only its record is left to free.
-    if (FT_Open_Face(library, &args, 0, &face) == 0) {
-      stream_ = stream;
-      face_ = face;
-    } else {
-      delete stream;
-    }
+  if (!cacheFile.empty()) {
+    stamp_ = StampOfFontFile(path, kRendererVersion);
+    LoadCache();
+  }
+  if (!faceDeferred_) {
+    OpenFace();
   }
 }
 
@@ -150,7 +146,49 @@ FontRenderer::~FontRenderer() {
   }
 }
 
+void FontRenderer::LoadCache() {
+  std::optional<GlyphCacheContents> cache =
+      stamp_ ? LoadGlyphCache(cacheFile_, *stamp_) : std::nullopt;
+  if (!cache) {
+    return;
+  }
+  units_ = cache->units;
+  metrics_ = std::move(cache->metrics);
+  for (auto& [key, glyph] : cache->glyphs) {
+    glyphs_.emplace_hint(glyphs_.end(), key, CachedGlyph{std::move(glyph), false});
+  }
+  faceDeferred_ = true;
+}
+
+void FontRenderer::OpenFace() {
+  faceDeferred_ = false;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) {
+    return;
+  }
+  library_ = library;
+  FontStream* stream = OpenFontStream(path_);
+  if (stream == nullptr) {
+    return;
+  }
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &stream->record;
+  FT_Face face = nullptr;
+  // On failure FreeType has closed the stream already; only its record is left to free.
+  if (FT_Open_Face(library, &args, 0, &face) != 0) {
+    delete stream;
+    return;
+  }
+  stream_ = stream;
+  face_ = face;
+  units_ = FaceUnits{face->units_per_EM, face->ascender, face->descender};
+}
+
 bool FontRenderer::SetSize(int emPixels) {
+  if (faceDeferred_) {
+    OpenFace();
+  }
   if (!face_) {
     return false;
   }
@@ -164,7 +202,7 @@ bool FontRenderer::SetSize(int emPixels) {
 }
 
 FaceMetrics FontRenderer::Metrics(int emPixels) {
-  emPixels = std::clamp(emPixels, 1, kMaxEm);
+  emPixels = std::clamp(emPixels, 1, kMaxEmPixels);
   if (auto it = metrics_.find(emPixels); it != metrics_.end()) {
     return it->second;
   }
@@ -175,6 +213,7 @@ FaceMetrics FontRenderer::Metrics(int emPixels) {
     m.descent = CeilPixels(-size.descender);
     m.maxWidth = CeilPixels(size.max_advance);
     m.averageWidth = GlyphFor(emPixels, U'x').advance;
+    changed_ = true;
   } else {
     // Without a face: the proportions of a typical Gothic face, so layout still works.
     m.ascent = (emPixels * 7 + 4) / 8;
@@ -187,44 +226,59 @@ FaceMetrics FontRenderer::Metrics(int emPixels) {
 }
 
 int FontRenderer::EmForCellHeight(int cellPixels) {
-  if (!face_) {
+  if (!units_) {
     return cellPixels;
   }
-  FT_Face face = AsFace(face_);
-  double units = static_cast<double>(face->ascender - face->descender);
+  const double units = static_cast<double>(units_->ascender - units_->descender);
   if (units <= 0) {
     return cellPixels;
   }
-  return std::max(1, static_cast<int>(std::lround(cellPixels * face->units_per_EM / units)));
+  return std::max(1, static_cast<int>(std::lround(cellPixels * units_->unitsPerEm / units)));
 }
 
 const Glyph& FontRenderer::GlyphFor(int emPixels, char32_t codepoint) {
-  emPixels = std::clamp(emPixels, 1, kMaxEm);
-  auto key = std::make_pair(emPixels, codepoint);
-  if (auto it = glyphs_.find(key); it != glyphs_.end()) {
-    return it->second;
+  emPixels = std::clamp(emPixels, 1, kMaxEmPixels);
+  const GlyphKey key{emPixels, codepoint};
+  auto it = glyphs_.find(key);
+  if (it == glyphs_.end()) {
+    it = glyphs_.emplace(key, CachedGlyph{Render(emPixels, codepoint), false}).first;
   }
+  it->second.usedNow = true;
+  return it->second.glyph;
+}
+
+Glyph FontRenderer::Render(int emPixels, char32_t codepoint) {
   Glyph glyph;
-  if (SetSize(emPixels)) {
-    FT_Face face = AsFace(face_);
-    FT_UInt index = FT_Get_Char_Index(face, codepoint);
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
-      FT_GlyphSlot slot = face->glyph;
-      glyph.advance = RoundPixels(slot->advance.x);
-      glyph.left = slot->bitmap_left;
-      glyph.top = slot->bitmap_top;
-      glyph.width = static_cast<int>(slot->bitmap.width);
-      glyph.rows = static_cast<int>(slot->bitmap.rows);
-      glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
-      for (int y = 0; y < glyph.rows; ++y) {
-        const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
-        std::copy(row, row + glyph.width, glyph.coverage.begin() + y * glyph.width);
-      }
-    }
-  } else {
+  if (!SetSize(emPixels)) {
     glyph.advance = emPixels / 2;
+    return glyph;
   }
-  return glyphs_.emplace(key, std::move(glyph)).first->second;
+  changed_ = true;
+  FT_Face face = AsFace(face_);
+  FT_UInt index = FT_Get_Char_Index(face, codepoint);
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+    FT_GlyphSlot slot = face->glyph;
+    glyph.advance = RoundPixels(slot->advance.x);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(slot->bitmap.width);
+    glyph.rows = static_cast<int>(slot->bitmap.rows);
+    glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.rows);
+    for (int y = 0; y < glyph.rows; ++y) {
+      const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+      std::copy(row, row + glyph.width, glyph.coverage.begin() + y * glyph.width);
+    }
+  }
+  return glyph;
+}
+
+void FontRenderer::SaveCacheIfChanged() {
+  if (!changed_ || !stamp_ || !units_) {
+    return;
+  }
+  changed_ = false;  // a cache that cannot be written is not tried again until more is made
+  StoreGlyphCache(cacheFile_,
+                  GlyphCacheContents{*stamp_, *units_, metrics_, GlyphsToKeep(glyphs_)});
 }
 
 }  // namespace tapcel::gdi

@@ -1,54 +1,56 @@
-// The one FreeType face all text uses, with its glyphs rendered once per size and kept.
+// The one FreeType face all text uses, with its glyphs rendered once per size and kept. What it
+// made is kept on disk as well (glyph_cache.h), so the face is opened only for the first size or
+// glyph that the cache of an earlier run lacks.
 #pragma once
 
-#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/gdi/glyph.h"
+#include "platform/gdi/glyph_cache.h"
 
 namespace tapcel::gdi {
-
-struct Glyph {
-  int advance = 0;  // pixels to the next glyph's origin
-  int left = 0;     // bitmap offset right of the origin
-  int top = 0;      // bitmap rows above the baseline
-  int width = 0;
-  int rows = 0;
-  std::vector<std::uint8_t> coverage;  // width x rows, 0..255
-};
-
-struct FaceMetrics {
-  int ascent = 0;
-  int descent = 0;
-  int averageWidth = 0;
-  int maxWidth = 0;
-  int Height() const { return ascent + descent; }
-};
 
 class FontRenderer {
  public:
   // An empty or unreadable path gives a renderer without a face: it measures with estimates
-  // and draws nothing.
-  explicit FontRenderer(const std::string& path);
+  // and draws nothing. cacheFile is where glyphs are kept between runs; empty keeps none.
+  explicit FontRenderer(const std::string& path, const std::string& cacheFile = {});
   ~FontRenderer();
   FontRenderer(const FontRenderer&) = delete;
   FontRenderer& operator=(const FontRenderer&) = delete;
 
-  bool HasFace() const { return face_ != nullptr; }
+  // A cache made from this very file (path, time, size) proves that it opened as a face before,
+  // so the face counts as there until an open is tried and fails.
+  bool HasFace() const { return face_ != nullptr || faceDeferred_; }
   FaceMetrics Metrics(int emPixels);
   // The em size whose ascent + descent is cellPixels.
   int EmForCellHeight(int cellPixels);
   const Glyph& GlyphFor(int emPixels, char32_t codepoint);
 
- private:
-  bool SetSize(int emPixels);
+  // Writes the cache file when glyphs or metrics were made since it was read or last written.
+  void SaveCacheIfChanged();
+  // Whether FreeType was started at all: a start that found everything in the cache did not.
+  bool StartedFreeType() const { return library_ != nullptr; }
 
-  void* library_ = nullptr;  // FT_Library
-  void* face_ = nullptr;     // FT_Face
-  void* stream_ = nullptr;   // the FontStream reading the font file
+ private:
+  void LoadCache();
+  void OpenFace();
+  bool SetSize(int emPixels);
+  Glyph Render(int emPixels, char32_t codepoint);
+
+  std::string path_;
+  std::string cacheFile_;
+  std::optional<FontStamp> stamp_;  // known when there is a cache file to read and write
+  std::optional<FaceUnits> units_;  // from the face, or from the cache before it is opened
+  bool faceDeferred_ = false;       // the cache matched and the face is not opened yet
+  bool changed_ = false;            // made something the cache file lacks
+  void* library_ = nullptr;         // FT_Library
+  void* face_ = nullptr;            // FT_Face
+  void* stream_ = nullptr;          // the FontStream reading the font file
   int currentEm_ = 0;
-  std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+  std::map<GlyphKey, CachedGlyph> glyphs_;
   std::map<int, FaceMetrics> metrics_;
 };
 

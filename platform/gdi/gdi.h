@@ -239,4 +239,10 @@ LiveObjects CountCreatedObjects();
 // remembered in a cache file.
 const std::string& FontFilePath();
 
+// Writes the glyphs and sizes that text drawing made since the start (or the last call) to the
+// glyph cache, so the next start draws them without opening the font. The programs exit or are
+// killed at any moment, so the queue calls this whenever it is about to wait for input; it costs
+// nothing when nothing new was made.
+void SaveFontCacheIfChanged();
+
 }  // namespace tapcel::gdi

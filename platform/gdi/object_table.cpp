@@ -115,7 +115,10 @@ LiveObjects GdiState::Count() const {
 
 FontRenderer& GdiState::Fonts() {
   if (!fonts_) {
-    fonts_ = std::make_unique<FontRenderer>(FontFilePath());
+    if (!glyphCacheFile) {
+      glyphCacheFile = GlyphCacheFile();
+    }
+    fonts_ = std::make_unique<FontRenderer>(FontFilePath(), *glyphCacheFile);
   }
   return *fonts_;
 }
@@ -126,6 +129,16 @@ LiveObjects CountLiveObjects() {
 
 LiveObjects CountCreatedObjects() {
   return State().Created();
+}
+
+void SaveFontCacheIfChanged() {
+  // A program that has not drawn text yet has nothing to keep; its state is not made for this.
+  if (!Layer().Has(Service::Gdi)) {
+    return;
+  }
+  if (FontRenderer* fonts = State().FontsIfMade()) {
+    fonts->SaveCacheIfChanged();
+  }
 }
 
 }  // namespace tapcel::gdi

@@ -94,9 +94,14 @@ class GdiState : public ServiceState {
   LiveObjects Count() const;
   LiveObjects Created() const { return created_; }
   FontRenderer& Fonts();
+  // The renderer when text has been measured or drawn, else null.
+  FontRenderer* FontsIfMade() { return fonts_.get(); }
 
   // The font file, resolved on first use (see font_file.h); empty when there is none.
   std::optional<std::string> fontFilePath;
+  // Where the renderer keeps its glyphs between runs, GlyphCacheFile() unless set before the
+  // first text; empty keeps none.
+  std::optional<std::string> glyphCacheFile;
 
  private:
   struct Entry {

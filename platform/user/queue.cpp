@@ -88,6 +88,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     FlushPresents();
+    tapcel::gdi::SaveFontCacheIfChanged();  // the program may be killed while it waits
     PullInput(-1);
   }
 }

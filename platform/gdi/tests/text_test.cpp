@@ -145,6 +145,7 @@ class GdiText : public ::testing::Test {
   void SetUp() override {
     tapcel::Layer().Reset();
     State().fontFilePath = FindGothicFontFile();
+    State().glyphCacheFile = "";  // every case renders afresh, whatever an earlier run kept
     ASSERT_FALSE(State().fontFilePath->empty());
   }
   void TearDown() override { tapcel::Layer().Reset(); }
@@ -315,6 +316,7 @@ TEST_F(GdiText, ExtTextOutOpaqueFillsItsRectangle) {
 TEST(GdiNoFont, WithoutAFontTextMeasuresButDrawsNothing) {
   tapcel::Layer().Reset();
   State().fontFilePath = "";
+  State().glyphCacheFile = "";
   {
     MemoryCanvas canvas(80, 30, kGrey);
     SetBkMode(canvas.dc(), TRANSPARENT);

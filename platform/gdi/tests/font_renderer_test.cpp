@@ -1,0 +1,220 @@
+// The font renderer with its glyph cache on disk: a warm start gives the very glyphs and metrics
+// of a fresh render without starting FreeType, and a cache that does not fit the font file, or
+// cannot be written, costs only time.
+#include "platform/gdi/font_renderer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "platform/base/layer_state.h"
+#include "platform/gdi/font_file.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/object_table.h"
+#include "platform/gdi/testing.h"
+
+namespace {
+
+using namespace tapcel::gdi;
+namespace fs = std::filesystem;
+
+// What the launcher draws at its start: entry names, the cell digits, the soft-key labels.
+constexpr std::u32string_view kStartText = U"Entry 0123456789 前のページ次のページ";
+constexpr int kEms[] = {12, 16};
+
+// Asks r for the start text's glyphs and metrics and checks them against a fresh render.
+void ExpectSameAsFresh(FontRenderer& r, FontRenderer& fresh, std::u32string_view text) {
+  for (int em : kEms) {
+    EXPECT_EQ(r.Metrics(em), fresh.Metrics(em)) << em;
+    for (char32_t c : text) {
+      EXPECT_EQ(r.GlyphFor(em, c), fresh.GlyphFor(em, c)) << em << " " << static_cast<int>(c);
+    }
+  }
+  for (int cell : {13, 20, 31}) {
+    EXPECT_EQ(r.EmForCellHeight(cell), fresh.EmForCellHeight(cell)) << cell;
+  }
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info;
+}
+
+class GlyphCacheOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("tapcel_glyphs_" + std::to_string(getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    cache_ = (dir_ / "tapcel" / "glyphs").string();
+    systemFont_ = FindGothicFontFile();
+    ASSERT_FALSE(systemFont_.empty());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A copy of the font whose stamp the test may change.
+  std::string CopyOfFont() {
+    const std::string copy = (dir_ / "face.ttf").string();
+    fs::copy_file(systemFont_, copy, fs::copy_options::overwrite_existing);
+    return copy;
+  }
+  // Renders the start text with a cache file and writes it, as the first start does.
+  void WarmCache(const std::string& font) {
+    FontRenderer first(font, cache_);
+    FontRenderer fresh(font);
+    ExpectSameAsFresh(first, fresh, kStartText);
+    first.SaveCacheIfChanged();
+    ASSERT_TRUE(fs::exists(cache_));
+  }
+
+  fs::path dir_;
+  std::string cache_;
+  std::string systemFont_;
+};
+
+TEST_F(GlyphCacheOnDisk, AWarmStartDrawsTheSameWithoutFreeTypeUntilAGlyphIsMissing) {
+  FontRenderer first(systemFont_, cache_);
+  EXPECT_TRUE(first.StartedFreeType());  // no cache yet
+  WarmCache(systemFont_);
+  EXPECT_EQ(StatOf(cache_).st_mode & 0777, 0600u);
+
+  FontRenderer warm(systemFont_, cache_);
+  FontRenderer fresh(systemFont_);
+  EXPECT_TRUE(warm.HasFace());
+  ExpectSameAsFresh(warm, fresh, kStartText);
+  EXPECT_FALSE(warm.StartedFreeType());
+
+  // A glyph or a size the cache lacks opens the face, and the rest still matches.
+  EXPECT_EQ(warm.GlyphFor(12, U'漢'), fresh.GlyphFor(12, U'漢'));
+  EXPECT_TRUE(warm.StartedFreeType());
+  EXPECT_TRUE(warm.HasFace());
+  EXPECT_EQ(warm.Metrics(30), fresh.Metrics(30));
+  ExpectSameAsFresh(warm, fresh, kStartText);
+}
+
+TEST_F(GlyphCacheOnDisk, AnUnchangedCacheIsNotRewrittenAndNewGlyphsAreAdded) {
+  WarmCache(systemFont_);
+  const ino_t written = StatOf(cache_).st_ino;
+  {
+    FontRenderer warm(systemFont_, cache_);
+    FontRenderer fresh(systemFont_);
+    ExpectSameAsFresh(warm, fresh, kStartText);
+    warm.SaveCacheIfChanged();
+    EXPECT_EQ(StatOf(cache_).st_ino, written);  // a rewrite renames a new file over it
+    for (int em : kEms) {
+      warm.GlyphFor(em, U'漢');
+    }
+    warm.SaveCacheIfChanged();
+    EXPECT_NE(StatOf(cache_).st_ino, written);
+  }
+  FontRenderer next(systemFont_, cache_);
+  FontRenderer fresh(systemFont_);
+  ExpectSameAsFresh(next, fresh, std::u32string(kStartText) + U'漢');
+  EXPECT_FALSE(next.StartedFreeType());
+}
+
+TEST_F(GlyphCacheOnDisk, ACacheThatDoesNotFitTheFontFileIsNotUsed) {
+  const std::string font = CopyOfFont();
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& font, const std::string& cache);
+  } cases[] = {
+      {"the font file changed",
+       [](const std::string& font, const std::string&) {
+         timespec times[2] = {{0, UTIME_OMIT}, {1234567, 89}};
+         utimensat(AT_FDCWD, font.c_str(), times, 0);
+       }},
+      {"the cache is cut short",
+       [](const std::string&, const std::string& cache) { fs::resize_file(cache, 100); }},
+      {"the cache is not one",
+       [](const std::string&, const std::string& cache) { std::ofstream(cache) << "junk"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WarmCache(font);
+    c.change(font, cache_);
+    FontRenderer r(font, cache_);
+    EXPECT_TRUE(r.StartedFreeType());
+    FontRenderer fresh(font);
+    ExpectSameAsFresh(r, fresh, kStartText);
+  }
+}
+
+TEST_F(GlyphCacheOnDisk, ACachedFaceCountsUntilItsFileFailsToOpen) {
+  const std::string font = CopyOfFont();
+  WarmCache(font);
+  // The same size and time, but no longer a font: the cache still matches.
+  const struct stat before = StatOf(font);
+  std::ofstream(font, std::ios::binary | std::ios::in | std::ios::out) << std::string(4096, '\0');
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  utimensat(AT_FDCWD, font.c_str(), times, 0);
+
+  FontRenderer r(font, cache_);
+  EXPECT_TRUE(r.HasFace());
+  EXPECT_GT(r.GlyphFor(12, U'前').width, 0);    // from the cache
+  EXPECT_EQ(r.GlyphFor(12, U'漢').advance, 6);  // the estimate: the face does not open
+  EXPECT_FALSE(r.HasFace());
+  r.SaveCacheIfChanged();  // nothing made from the face: the cache stays as it was
+  FontRenderer again(font, cache_);
+  EXPECT_GT(again.GlyphFor(12, U'前').width, 0);
+
+  // A font file that is gone is no face, whatever the cache holds.
+  fs::remove(font);
+  FontRenderer gone(font, cache_);
+  EXPECT_FALSE(gone.HasFace());
+  EXPECT_EQ(gone.GlyphFor(12, U'前').width, 0);
+}
+
+TEST_F(GlyphCacheOnDisk, ACacheThatCannotBeWrittenLeavesNothingBehind) {
+  std::ofstream(dir_ / "plain") << "a file where the folder would be";
+  FontRenderer underAFile(systemFont_, (dir_ / "plain" / "glyphs").string());
+  underAFile.GlyphFor(12, U'A');
+  underAFile.SaveCacheIfChanged();
+
+  fs::create_directories(dir_ / "folder" / "glyphs");  // a rename over a folder fails
+  FontRenderer overAFolder(systemFont_, (dir_ / "folder" / "glyphs").string());
+  overAFolder.GlyphFor(12, U'A');
+  overAFolder.SaveCacheIfChanged();
+
+  std::vector<std::string> left;
+  for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+    left.push_back(entry.path().lexically_relative(dir_).string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"folder", "folder/glyphs", "plain"}));
+}
+
+TEST_F(GlyphCacheOnDisk, TheLayerKeepsWhatADrawMadeForTheNextStart) {
+  auto draw = [&](bool* startedFreeType) {
+    tapcel::Layer().Reset();
+    State().fontFilePath = systemFont_;
+    State().glyphCacheFile = cache_;
+    tapcel::gdi::testing::MemoryCanvas canvas(200, 20);
+    RECT r{0, 0, 200, 20};
+    DrawTextW(canvas.dc(), u"前のページ 1", -1, &r, DT_SINGLELINE | DT_VCENTER);
+    *startedFreeType = State().Fonts().StartedFreeType();
+    SaveFontCacheIfChanged();
+    return canvas.pixels().pixels;
+  };
+  bool coldStarted = false, warmStarted = true;
+  const auto cold = draw(&coldStarted);
+  const auto warm = draw(&warmStarted);
+  EXPECT_TRUE(coldStarted);
+  EXPECT_FALSE(warmStarted);
+  EXPECT_EQ(warm, cold);
+
+  tapcel::Layer().Reset();
+  SaveFontCacheIfChanged();  // before any text: nothing to do, and no state is made for it
+  EXPECT_FALSE(tapcel::Layer().Has(tapcel::Service::Gdi));
+}
+
+}  // namespace
