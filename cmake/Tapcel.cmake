@@ -1,11 +1,13 @@
 # tapcel_test(NAME LABEL SOURCES... LIBS ... [LOCK name]): a GoogleTest executable whose cases
 # ctest sees one by one. LABEL is the tier: logic, headless or x11. Cases of tests that share a
-# LOCK (a file, a display) never run at the same time.
+# LOCK (a file, a display) never run at the same time. The layer's disk caches (font path,
+# glyphs, icons) go to a folder of the build, never to the user's own.
+set(TAPCEL_TEST_CACHE ${CMAKE_BINARY_DIR}/test-cache)
 function(tapcel_test name label)
   cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  set(properties LABELS ${label})
+  set(properties LABELS ${label} ENVIRONMENT XDG_CACHE_HOME=${TAPCEL_TEST_CACHE})
   if(T_LOCK)
     list(APPEND properties RESOURCE_LOCK ${T_LOCK})
   endif()

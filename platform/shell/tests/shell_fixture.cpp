@@ -26,6 +26,7 @@ ShellFixture::ShellFixture() {
   setenv("XDG_DATA_DIRS", (Path("sys") + ":/usr/local/share:/usr/share").c_str(), 1);
   setenv("XDG_CONFIG_HOME", Path("config").c_str(), 1);
   setenv("XDG_CONFIG_DIRS", Path("etc").c_str(), 1);
+  setenv("XDG_CACHE_HOME", Path("cache").c_str(), 1);
   const char* path = std::getenv("PATH");
   setenv("PATH", (Path("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
   std::filesystem::create_directories(Path("home"));
