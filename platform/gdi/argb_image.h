@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/object_table.h"
@@ -23,6 +24,8 @@ void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image,
 
 // A new icon that owns image (icon.cpp).
 HICON AddIcon(ArgbImage image);
+// A new icon showing image, which others may hold too; null for no image or a size out of range.
+HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image);
 
 // Sizes an icon or image may have.
 constexpr int kMaxImageSide = 4096;

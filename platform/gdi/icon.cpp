@@ -27,7 +27,25 @@ ArgbImage ImageFromBitmaps(const Surface& color, const Surface* mask) {
 }  // namespace
 
 HICON AddIcon(ArgbImage image) {
+  return AddSharedIcon(std::make_shared<const ArgbImage>(std::move(image)));
+}
+
+HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image) {
+  if (!image || !ValidSize(image->width, image->height)) {
+    return nullptr;
+  }
   return HandleOf<HICON>(State().Add(IconObject{std::move(image)}));
+}
+
+std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height, const std::uint32_t* argb) {
+  if (!argb || !ValidSize(width, height)) {
+    return nullptr;
+  }
+  return std::make_shared<const ArgbImage>(MakeArgbImage(width, height, argb));
+}
+
+HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image) {
+  return AddSharedIcon(std::move(image));
 }
 
 HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb) {
@@ -43,10 +61,10 @@ bool GetIconSize(HICON icon, int* width, int* height) {
     return false;
   }
   if (width) {
-    *width = object->image.width;
+    *width = object->image->width;
   }
   if (height) {
-    *height = object->image.height;
+    *height = object->image->height;
   }
   return true;
 }
@@ -57,7 +75,7 @@ bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>
     return false;
   }
   if (argb) {
-    *argb = object->image.argb;
+    *argb = object->image->argb;
   }
   return true;
 }
@@ -94,6 +112,6 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!object || !canvas) {
     return FALSE;
   }
-  DrawArgb(*canvas, x, y, object->image);
+  DrawArgb(*canvas, x, y, *object->image);
   return TRUE;
 }

@@ -1,4 +1,5 @@
-// Image lists: a list of same-sized images, each a copy of the icon it was made from.
+// Image lists: a list of same-sized images, each the icon it was made from (shared, as neither
+// changes) or a scaled or flattened copy of it.
 #include <climits>
 
 #include "platform/gdi/argb_image.h"
@@ -50,9 +51,12 @@ int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
   if (index < -1 || index >= count || (index == -1 && count == INT_MAX)) {
     return -1;
   }
-  ArgbImage image = ScaleArgb(source->image, list->width, list->height);
+  std::shared_ptr<const ArgbImage> image = source->image;
+  if (image->width != list->width || image->height != list->height) {
+    image = std::make_shared<const ArgbImage>(ScaleArgb(*image, list->width, list->height));
+  }
   if (!KeepsTransparency(*list)) {
-    image = Flatten(std::move(image), list->backColor);
+    image = std::make_shared<const ArgbImage>(Flatten(*image, list->backColor));
   }
   if (index == -1) {
     list->images.push_back(std::move(image));
@@ -118,7 +122,7 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT st
   if (!list || !canvas || index < 0 || index >= static_cast<int>(list->images.size())) {
     return FALSE;
   }
-  const ArgbImage& image = list->images[static_cast<std::size_t>(index)];
+  const ArgbImage& image = *list->images[static_cast<std::size_t>(index)];
   std::uint32_t backing = tapcel::PixelFromColorref(list->backColor);
   bool fill = !(style & ILD_TRANSPARENT) && list->backColor != CLR_NONE;
   DrawArgb(*canvas, x, y, image, fill ? &backing : nullptr);

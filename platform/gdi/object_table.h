@@ -56,8 +56,10 @@ struct ArgbImage {
   std::vector<std::uint32_t> argb;
 };
 
+// Icon and image-list pixels never change once made, so an icon handed out for a file and the
+// image list entry made from it share one image instead of copying it.
 struct IconObject {
-  ArgbImage image;
+  std::shared_ptr<const ArgbImage> image;
 };
 
 struct ImageListObject {
@@ -65,7 +67,7 @@ struct ImageListObject {
   int height = 0;
   UINT flags = 0;
   COLORREF backColor = CLR_NONE;
-  std::vector<ArgbImage> images;
+  std::vector<std::shared_ptr<const ArgbImage>> images;
 };
 
 using GdiObject =

@@ -132,8 +132,13 @@ IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* 
   return choice;
 }
 
-// The last resort when no theme is installed at all: a plain sheet with a folded corner.
+// The last resort when no theme is installed at all: a plain sheet with a folded corner, drawn
+// once per size and kept with the decoded images.
 std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
+  auto& kept = State().images["\ngeneric\n" + std::to_string(size)];
+  if (kept) {
+    return kept;
+  }
   auto image = std::make_shared<ArgbImage>();
   image->width = size;
   image->height = size;
@@ -150,7 +155,17 @@ std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
       image->pixels[static_cast<std::size_t>(y) * size + x] = edge ? 0xFF808080 : 0xFFFFFFFF;
     }
   }
-  return image;
+  return kept = image;
+}
+
+// Every image handed out is kept in the state's images, so its icon form is made once too and
+// each icon of it (and each image list entry made from one) shares it.
+std::shared_ptr<const gdi::ArgbImage> IconImageOf(const std::shared_ptr<const ArgbImage>& image) {
+  auto& icon = State().iconImages[image.get()];
+  if (!icon) {
+    icon = gdi::MakeIconImage(image->width, image->height, image->pixels.data());
+  }
+  return icon;
 }
 
 // A file's icon found through the theme: the image and the file it came from (empty for the
@@ -265,6 +280,6 @@ DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD /*fileAttributes*/, SHFILEINFO* psfi
   if (!image) {
     return 0;
   }
-  psfi->hIcon = tapcel::gdi::CreateIconFromArgb(image->width, image->height, image->pixels.data());
+  psfi->hIcon = tapcel::gdi::CreateIconSharing(tapcel::shell::IconImageOf(image));
   return psfi->hIcon != nullptr ? 1 : 0;
 }

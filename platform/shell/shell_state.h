@@ -21,6 +21,13 @@ class IconFinder;
 class AppIconMap;
 struct ArgbImage;
 struct ResolvedIconTable;
+}  // namespace tapcel::shell
+
+namespace tapcel::gdi {
+struct ArgbImage;
+}  // namespace tapcel::gdi
+
+namespace tapcel::shell {
 
 struct ShellState : ServiceState {
   ShellState();
@@ -30,6 +37,8 @@ struct ShellState : ServiceState {
   std::unique_ptr<AppIconMap> apps;   // made by the first executable's icon
   // Decoded and scaled icon images by file and size; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
+  // The icon form of each of those images, made at its first SHGetFileInfo.
+  std::unordered_map<const ArgbImage*, std::shared_ptr<const gdi::ArgbImage>> iconImages;
   std::string iconCacheFolder;                    // where scaled images persist between runs
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
   std::optional<std::int64_t> mimeStamp;          // the MIME database's, asked once

@@ -38,7 +38,7 @@ TEST_F(GdiIcons, ImageListDrawLeavesTheDestinationAroundTheIconAndBlendsAlpha) {
   auto pixels = HalfIcon();
   HICON icon = CreateIconFromArgb(4, 4, pixels.data());
   EXPECT_EQ(ImageList_ReplaceIcon(list, -1, icon), 0);
-  EXPECT_TRUE(DestroyIcon(icon));  // the list keeps its own copy
+  EXPECT_TRUE(DestroyIcon(icon));  // the list keeps the image
   EXPECT_EQ(ImageList_GetImageCount(list), 1);
 
   MemoryCanvas canvas(8, 8, kYellow);
@@ -59,6 +59,31 @@ TEST_F(GdiIcons, ImageListDrawLeavesTheDestinationAroundTheIconAndBlendsAlpha) {
   ImageList_Draw(list, 0, normal.dc(), 0, 0, ILD_NORMAL);
   EXPECT_EQ(normal.At(2, 1), RGB(0, 255, 0));
   ImageList_Destroy(list);
+}
+
+// A list shares an icon's image when it keeps it as it is; one that flattens it must flatten a
+// copy, leaving the icon (and any other list holding it) transparent.
+TEST_F(GdiIcons, AFlatteningListLeavesTheSharedIconTransparent) {
+  auto pixels = HalfIcon();
+  HICON icon = CreateIconFromArgb(4, 4, pixels.data());
+  HIMAGELIST keeping = ImageList_Create(4, 4, ILC_MASK, 0, 0);
+  HIMAGELIST flat = ImageList_Create(4, 4, ILC_COLOR, 0, 0);
+  ImageList_SetBkColor(flat, RGB(0, 0, 255));
+  ASSERT_EQ(ImageList_ReplaceIcon(keeping, -1, icon), 0);
+  ASSERT_EQ(ImageList_ReplaceIcon(flat, -1, icon), 0);
+
+  MemoryCanvas canvas(4, 4, kYellow);
+  ImageList_Draw(flat, 0, canvas.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(canvas.At(2, 2), RGB(0, 0, 255));
+  MemoryCanvas shown(4, 4, kYellow);
+  ASSERT_TRUE(DrawIcon(shown.dc(), 0, 0, icon));
+  EXPECT_EQ(shown.At(2, 2), kYellow);
+  MemoryCanvas listed(4, 4, kYellow);
+  ImageList_Draw(keeping, 0, listed.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(listed.At(2, 2), kYellow);
+  DestroyIcon(icon);
+  ImageList_Destroy(keeping);
+  ImageList_Destroy(flat);
 }
 
 TEST_F(GdiIcons, BadIndexesDrawNothingAndFail) {
