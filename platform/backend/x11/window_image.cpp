@@ -31,6 +31,13 @@ unsigned long ToMask(std::uint32_t channel, unsigned long mask) {
   return (value << shift) & mask;
 }
 
+// The server takes the layer's 0x00RRGGBB words as they are.
+bool HasSurfaceLayout(const XImage& image) {
+  return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+         image.blue_mask == 0xFF &&
+         image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+}
+
 }  // namespace
 
 WindowImage::WindowImage(Connection& connection, Window window)
@@ -110,6 +117,10 @@ bool WindowImage::AllocatePlain(int width, int height) {
   if (image_ == nullptr) {
     return false;
   }
+  directLayout_ = HasSurfaceLayout(*image_);
+  if (directLayout_ && image_->bytes_per_line == static_cast<long>(width) * 4) {
+    return true;  // puts go straight from the layer's surface: no pixels of its own
+  }
   image_->data =
       static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * height, 1));
   if (image_->data == nullptr) {
@@ -134,10 +145,7 @@ bool WindowImage::Allocate(int width, int height) {
   if (image_ == nullptr && !AllocatePlain(width, height)) {
     return false;
   }
-  directLayout_ =
-      image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000 &&
-      image_->green_mask == 0xFF00 && image_->blue_mask == 0xFF &&
-      image_->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  directLayout_ = HasSurfaceLayout(*image_);
   return true;
 }
 
@@ -183,31 +191,35 @@ void WindowImage::Present(const Surface& pixels, const Rect& changed) {
   if (!Allocate(pixels.width, pixels.height)) {
     return;
   }
+  if (putPending_) {
+    // The server reads the shared image asynchronously; wait until it has before writing.
+    XSync(connection_.display(), False);
+    putPending_ = false;
+  }
+  // Straight from the surface, only the changed part: the layer marks the whole surface
+  // changed when it is new or resized, and an exposed part it presents again (Repaint has no
+  // pixels of its own to show then).
+  if (PutFromSurface(pixels, Intersect(changed, pixels.width, pixels.height))) {
+    return;
+  }
   // A new image holds nothing yet, so the first present after a resize copies it all.
   Rect area = resized || !filled_ ? Rect{0, 0, pixels.width, pixels.height}
                                   : Intersect(changed, pixels.width, pixels.height);
   if (area.width == 0 || area.height == 0) {
     return;
   }
-  if (putPending_) {
-    // The server reads the shared image asynchronously; wait until it has before writing.
-    XSync(connection_.display(), False);
-    putPending_ = false;
-  }
-  // The copy kept for repaints is made after the put where it can be: the picture does not
-  // wait for it.
-  bool put = PutFromSurface(pixels, area);
   CopyPixels(pixels, area);
   filled_ = true;
-  if (!put) {
-    Put(area);
-  }
+  Put(area);
 }
 
 bool WindowImage::PutFromSurface(const Surface& pixels, const Rect& area) {
   // Shared memory is the image itself; another layout needs the conversion first.
   if (shared_ || !directLayout_ || image_->bytes_per_line != static_cast<long>(pixels.width) * 4) {
     return false;
+  }
+  if (area.width == 0 || area.height == 0) {
+    return true;
   }
   char* own = image_->data;
   // Only read: Xlib has sent or buffered the pixels when the put returns.

@@ -1,7 +1,8 @@
-// The presented pixels of one window: a client-side image the size of the surface, put to the
-// window through shared memory where the server offers it and the image is large (a window of
-// 512 x 512 pixels or more), through the socket otherwise. The
-// image also serves as the copy from which exposed parts of the window are repainted.
+// The presented pixels of one window. Through the socket the layer's surface is put as it is
+// when the server takes its layout, and nothing is kept: an exposed part is presented again by
+// the layer from its surface. Otherwise (a large window through shared memory, 512 x 512 pixels
+// or more, or a visual of another layout) a client-side image the size of the surface holds the
+// converted pixels and also repaints exposed parts.
 #pragma once
 
 #include "platform/backend/x11/xlib.h"
@@ -20,9 +21,10 @@ class WindowImage {
   WindowImage(const WindowImage&) = delete;
   WindowImage& operator=(const WindowImage&) = delete;
 
-  // Copies the changed rectangle (clipped to the surface) into the image and shows it.
+  // Shows the changed rectangle (clipped to the surface).
   void Present(const Surface& pixels, const Rect& changed);
-  // Shows an area again from the image; false when nothing was presented yet.
+  // Shows an area again from the image; false when it holds no pixels (nothing presented yet,
+  // or the puts go straight from the surface), and the layer must present the area again.
   bool Repaint(const Rect& area);
 
  private:

@@ -39,7 +39,7 @@ TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
       pixels.At(x, y) = kMark;
     }
   }
-  backend_->Present(surface, pixels, {30, 10, 20, 10});
+  Present(surface, pixels, {30, 10, 20, 10});
   ForeignId window = backend_->ForeignIdOf(surface);
 
   EXPECT_TRUE(WaitForPosition(window, 372, 196));

@@ -122,6 +122,9 @@ bool X11BackendTest::WaitFor(const std::function<bool(const InputEvent&)>& wante
   InputEvent event;
   while (backend_->WaitInput(event, MillisecondsLeft(deadline))) {
     events_.push_back(event);
+    if (event.kind == InputKind::Expose && presented_.count(event.surface) != 0) {
+      backend_->Present(event.surface, presented_[event.surface], event.area);
+    }
     if (wanted(event)) {
       return true;
     }
@@ -132,6 +135,11 @@ bool X11BackendTest::WaitFor(const std::function<bool(const InputEvent&)>& wante
 bool X11BackendTest::WaitFor(InputKind kind, SurfaceId surface, int timeoutMs) {
   return WaitFor([&](const InputEvent& e) { return e.kind == kind && e.surface == surface; },
                  timeoutMs);
+}
+
+void X11BackendTest::Present(SurfaceId surface, const Surface& pixels, const Rect& changed) {
+  presented_[surface] = pixels;
+  backend_->Present(surface, pixels, changed);
 }
 
 void X11BackendTest::Drain(int timeoutMs) {
@@ -149,7 +157,7 @@ SurfaceId X11BackendTest::OpenFocused(int x, int y, int width, int height, std::
   desc.height = height;
   SurfaceId surface = backend_->CreateSurface(desc);
   backend_->ShowSurface(surface, true);
-  backend_->Present(surface, Surface(width, height, fill), {0, 0, width, height});
+  Present(surface, Surface(width, height, fill), {0, 0, width, height});
   backend_->FocusSurface(surface);
   EXPECT_TRUE(WaitFor(InputKind::FocusIn, surface)) << "no FocusIn after showing";
   return surface;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class X11BackendTest : public testing::TestWithParam<const char*> {
   void Drain(int timeoutMs);
 
   // A surface of the size given, filled with one colour, shown, focused and its FocusIn seen.
+  // Presents as the layer does: the pixels are kept, and an exposed part is presented again
+  // from them while the fixture waits for events.
+  void Present(SurfaceId surface, const Surface& pixels, const Rect& changed);
   SurfaceId OpenFocused(int x, int y, int width, int height, std::uint32_t fill,
                         const std::u16string& title = u"test");
 
@@ -67,6 +71,7 @@ class X11BackendTest : public testing::TestWithParam<const char*> {
   std::unique_ptr<Backend> backend_;
   Display* observer_ = nullptr;
   std::vector<InputEvent> events_;
+  std::map<SurfaceId, Surface> presented_;
 };
 
 }  // namespace tapcel::backend::x11
