@@ -85,20 +85,38 @@ name_of() {
   esac
 }
 
-# median_of PROGRAM: microseconds; the launcher is watched for its yellow centre cell.
-median_of() {
+# times_of PROGRAM COUNT WARMUP: one time a line (microseconds); the launcher is watched for its
+# yellow centre cell.
+times_of() {
   local options=()
   [ "${1##*/}" = Tapcel_es ] && options=(--colour FFFF00 --at -36 0)
-  "$watch" "${options[@]}" "$runs" "$warmup" -- "$1" | awk '/^median/ { print $2 }'
+  "$watch" "${options[@]}" "$2" "$3" -- "$1" | grep -v '^median'
 }
 
+median() {
+  sort -n | awk '{ t[NR] = $1 } END { if (NR) print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
+
+# The programs take turns in rounds of a few starts each, so that a slow spell of the shared
+# machine falls on all of them alike rather than on whichever was being measured.
 measure_all() {
-  local label=$1 base m
-  base=$(median_of "$baseline")
+  local label=$1 rounds=4 round p m base
+  local all=("$baseline" "${programs[@]}")
+  local times_dir
+  times_dir=$(mktemp -d "$folder/times.XXXX")
+  for round in $(seq 1 $rounds); do
+    for i in "${!all[@]}"; do
+      local count=$(((runs + rounds - round) / rounds)) skip=1
+      [ "$round" -eq 1 ] && skip=$warmup
+      times_of "${all[$i]}" "$count" "$skip" >>"$times_dir/$i" || true
+    done
+  done
+  base=$(median <"$times_dir/0")
   [ -n "$base" ] || { echo "$label: the baseline did not paint"; return 1; }
   printf '%-8s %-28s median %7.2f ms\n' "$label" "bare Xlib" "$(echo "$base" | awk '{ print $1 / 1000 }')"
-  for p in "${programs[@]}"; do
-    m=$(median_of "$p")
+  for i in "${!programs[@]}"; do
+    p=${programs[$i]}
+    m=$(median <"$times_dir/$((i + 1))")
     if [ -z "$m" ]; then
       printf '%-8s %-28s did not paint\n' "$label" "$(name_of "$p")"
       continue
@@ -108,7 +126,7 @@ measure_all() {
   done
 }
 
-echo "exec to first paint, median of $runs runs after $warmup warm-up runs"
+echo "exec to first paint, median of $runs runs (in 4 alternating rounds) after $warmup warm-up runs"
 measure_all "bare" || exit 1
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=("$!")
