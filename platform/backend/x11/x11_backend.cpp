@@ -34,7 +34,12 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)),
       textInput_(*connection_),
       claims_(*connection_),
-      translator_(*connection_, surfaces_, textInput_) {}
+      translator_(*connection_, surfaces_, textInput_) {
+  // Every program asks for the screen before its first window; asked now, right after the
+  // connection's own round trips, its two find the server awake (later, alone between the
+  // program's own work, each waits for the server to wake: ~0.1 ms).
+  Screen();
+}
 
 void X11Backend::FinishSetUpBeforeWaiting() {
   setUpFinished_ = true;
