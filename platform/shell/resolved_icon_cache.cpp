@@ -17,7 +17,7 @@
 namespace tapcel::shell {
 namespace {
 
-constexpr std::string_view kTag = "tapcel-file-icons 1";
+constexpr std::string_view kTag = "tapcel-file-icons 2\n";
 constexpr std::size_t kMaxEntries = 4096;
 
 struct Fnv {
@@ -83,7 +83,7 @@ std::string_view NextField(std::string_view line, std::size_t* at) {
 
 const std::string* ResolvedIconTable::Find(const std::string& path, int size,
                                            const std::string& fileStamp) const {
-  const auto found = icons.find({path, size});
+  const auto found = icons.find({path, size, environment});
   return found != icons.end() && found->second.fileStamp == fileStamp ? &found->second.image
                                                                       : nullptr;
 }
@@ -92,7 +92,7 @@ void ResolvedIconTable::Put(const std::string& path, int size, ResolvedIcon icon
   if (icons.size() >= kMaxEntries) {
     icons.clear();
   }
-  icons[{path, size}] = std::move(icon);
+  icons[{path, size, environment}] = std::move(icon);
 }
 
 std::string EntryStampForIcon(const struct stat& info) {
@@ -121,45 +121,52 @@ std::uint64_t IconEnvironmentStamp() {
   return stamp.hash;
 }
 
+// A whole decimal field; false for anything else.
+template <typename Number>
+bool ParseNumber(std::string_view field, Number* value) {
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), *value);
+  return error == std::errc() && end == field.data() + field.size();
+}
+
 ResolvedIconTable ParseResolvedIcons(std::string_view text, std::uint64_t environment) {
   ResolvedIconTable table;
   table.environment = environment;
-  const std::string header = std::string(kTag) + "\t" + std::to_string(environment) + "\n";
-  if (text.substr(0, header.size()) != header || text.back() != '\n') {
+  if (text.substr(0, kTag.size()) != kTag || text.back() != '\n') {
     return table;
   }
-  for (std::size_t at = header.size(); at < text.size();) {
+  for (std::size_t at = kTag.size(); at < text.size();) {
     const std::size_t end = text.find('\n', at);
     const std::string_view line = text.substr(at, end - at);
     at = end + 1;
     std::size_t field = 0;
     const std::string_view size = NextField(line, &field);
+    const std::string_view madeUnder = NextField(line, &field);
     const std::string_view stamp = NextField(line, &field);
     const std::string_view path = NextField(line, &field);
     if (field > line.size()) {
       return ResolvedIconTable{environment, {}};  // a line short of its fields
     }
     const std::string_view image = line.substr(field);
-    int pixels = 0;
-    const auto [sizeEnd, error] = std::from_chars(size.data(), size.data() + size.size(), pixels);
-    if (error != std::errc() || sizeEnd != size.data() + size.size() || pixels <= 0 ||
-        path.empty() || image.find('\t') != std::string_view::npos) {
+    ResolvedIconKey key{std::string(path), 0, 0};
+    if (!ParseNumber(size, &key.size) || key.size <= 0 ||
+        !ParseNumber(madeUnder, &key.environment) || path.empty() ||
+        image.find('\t') != std::string_view::npos) {
       return ResolvedIconTable{environment, {}};
     }
-    table.icons[{std::string(path), pixels}] = {std::string(stamp), std::string(image)};
+    table.icons[std::move(key)] = {std::string(stamp), std::string(image)};
   }
   return table;
 }
 
 std::string SerialiseResolvedIcons(const ResolvedIconTable& table) {
-  std::string text = std::string(kTag) + "\t" + std::to_string(table.environment) + "\n";
+  std::string text(kTag);
   for (const auto& [key, icon] : table.icons) {
-    if (!IsPlainField(key.first) || key.first.empty() || !IsPlainField(icon.fileStamp) ||
+    if (!IsPlainField(key.path) || key.path.empty() || !IsPlainField(icon.fileStamp) ||
         !IsPlainField(icon.image)) {
       continue;
     }
-    text += std::to_string(key.second) + "\t" + icon.fileStamp + "\t" + key.first + "\t" +
-            icon.image + "\n";
+    text += std::to_string(key.size) + "\t" + std::to_string(key.environment) + "\t" +
+            icon.fileStamp + "\t" + key.path + "\t" + icon.image + "\n";
   }
   return text;
 }

@@ -2,11 +2,14 @@
 // reading the theme indexes, the installed applications and the documents' content types: about
 // a millisecond for a list of three dozen files at every start, while the answer only changes
 // with the file itself or with what is installed. One small file holds every answer; an answer
-// is valid while its file keeps its stamp and the desktop keeps its environment stamp.
+// is valid while its file keeps its stamp and the desktop keeps the environment stamp it was
+// made under. Answers of other environments stay (a program started now from a terminal and now
+// from the desktop, each with its own PATH, keeps both sets).
 #pragma once
 
 #include <sys/stat.h>
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -21,10 +24,18 @@ struct ResolvedIcon {
   std::string image;      // the image file; empty for the drawn generic icon
 };
 
-// Answers by (path, icon size), with the environment stamp they were made under.
+struct ResolvedIconKey {
+  std::string path;
+  int size = 0;
+  std::uint64_t environment = 0;  // IconEnvironmentStamp when it was resolved
+  auto operator<=>(const ResolvedIconKey&) const = default;
+};
+
+// Answers by path, icon size and environment; environment is this process's own, under which
+// Find looks and Put keeps.
 struct ResolvedIconTable {
   std::uint64_t environment = 0;
-  std::map<std::pair<std::string, int>, ResolvedIcon> icons;
+  std::map<ResolvedIconKey, ResolvedIcon> icons;
 
   // The image answered for path at size while the file still has fileStamp.
   const std::string* Find(const std::string& path, int size, const std::string& fileStamp) const;
@@ -44,8 +55,8 @@ std::string EntryStampForIcon(const struct stat& info);
 // subfolder of a theme is seen once the theme folder changes, as GTK's own cache sees it.
 std::uint64_t IconEnvironmentStamp();
 
-// The table of text; an empty table of the given environment when the text is not a table of
-// it (another version, another environment, a damaged file: nothing from it is trusted).
+// The table of text, for the given environment; empty when the text is not a whole table
+// (another version, a damaged file: nothing from it is trusted).
 ResolvedIconTable ParseResolvedIcons(std::string_view text, std::uint64_t environment);
 // Entries whose path or image holds a tab or a line break are left out.
 std::string SerialiseResolvedIcons(const ResolvedIconTable& table);

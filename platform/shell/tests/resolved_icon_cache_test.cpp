@@ -20,6 +20,17 @@ ResolvedIconTable Sample() {
   return table;
 }
 
+TEST(ResolvedIcons, AnswersOfAnotherEnvironmentAreKeptButNotUsed) {
+  ResolvedIconTable other = ParseResolvedIcons(SerialiseResolvedIcons(Sample()), 43);
+  EXPECT_EQ(other.icons.size(), 4u);
+  EXPECT_EQ(other.Find("/home/u/notes.txt", 64, "1.5 10 420"), nullptr);
+  other.Put("/home/u/notes.txt", 64, {"1.5 10 420", "/usr/share/icons/B/64x64/text.png"});
+  const ResolvedIconTable back = ParseResolvedIcons(SerialiseResolvedIcons(other), 42);
+  EXPECT_EQ(back.icons.size(), 5u);
+  ASSERT_NE(back.Find("/home/u/notes.txt", 64, "1.5 10 420"), nullptr);
+  EXPECT_EQ(*back.Find("/home/u/notes.txt", 64, "1.5 10 420"), "/usr/share/icons/A/64x64/text.png");
+}
+
 TEST(ResolvedIcons, ARoundTripKeepsEveryAnswerAndItsStamp) {
   const ResolvedIconTable table = ParseResolvedIcons(SerialiseResolvedIcons(Sample()), 42);
   EXPECT_EQ(table.icons.size(), 4u);
@@ -35,21 +46,22 @@ TEST(ResolvedIcons, ARoundTripKeepsEveryAnswerAndItsStamp) {
 TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
   const std::string good = SerialiseResolvedIcons(Sample());
   const std::string header = good.substr(0, good.find('\n') + 1);
+  const std::string line = "64\t42\t";
   const struct {
     const char* what;
     std::string text;
     std::uint64_t environment;
   } cases[] = {
       {"empty", "", 42},
-      {"another environment", good, 43},
-      {"another version", "tapcel-file-icons 2" + good.substr(good.find('\t')), 42},
+      {"another version", "tapcel-file-icons 1" + good.substr(good.find('\n')), 42},
       {"cut inside a line", good.substr(0, good.size() - 3), 42},
       {"cut inside the header", good.substr(0, 10), 42},
-      {"a line short of its fields", header + "64\t1.5 10 420\n", 42},
-      {"a size that is no number", header + "sixty\ts\t/a\t/b.png\n", 42},
-      {"a size of zero", header + "0\ts\t/a\t/b.png\n", 42},
-      {"an empty path", header + "64\ts\t\t/b.png\n", 42},
-      {"a field too many", header + "64\ts\t/a\t/b.png\textra\n", 42},
+      {"a line short of its fields", header + line + "1.5 10 420\n", 42},
+      {"a size that is no number", header + "sixty\t42\ts\t/a\t/b.png\n", 42},
+      {"a size of zero", header + "0\t42\ts\t/a\t/b.png\n", 42},
+      {"an environment that is no number", header + "64\tx42\ts\t/a\t/b.png\n", 42},
+      {"an empty path", header + line + "s\t\t/b.png\n", 42},
+      {"a field too many", header + line + "s\t/a\t/b.png\textra\n", 42},
       {"binary junk", header + std::string("\0\xff\t\t\n", 5), 42},
   };
   for (const auto& c : cases) {
