@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/object_table.h"
@@ -26,6 +27,11 @@ void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image,
 HICON AddIcon(ArgbImage image);
 // A new icon showing image, which others may hold too; null for no image or a size out of range.
 HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image);
+// The icon's pixels, decoding a deferred PNG first (icon.cpp).
+const std::shared_ptr<const ArgbImage>& IconImage(IconObject& icon);
+// The pixels of PNG bytes; nullopt for bytes that are not a PNG of a size an icon may have
+// (png_io.cpp).
+std::optional<ArgbImage> DecodePng(const std::uint8_t* bytes, std::size_t size);
 
 // Sizes an icon or image may have.
 constexpr int kMaxImageSide = 4096;

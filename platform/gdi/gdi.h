@@ -211,6 +211,10 @@ std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height, const std:
 HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image);
 // An icon from PNG file bytes (resources, theme icons); null when the bytes are not a PNG.
 HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size);
+// An icon of width x height (read from the PNG's header by the caller) from bytes that stay in
+// place for the program's life, such as its resources: decoded when its pixels are first used,
+// a transparent square should they not decode then.
+HICON CreateIconFromResourcePng(const std::uint8_t* bytes, std::size_t size, int width, int height);
 // The icon's size; false for an unknown handle.
 bool GetIconSize(HICON icon, int* width, int* height);
 // The icon's straight 0xAARRGGBB pixels (e.g. for a window manager's icon property); false for

@@ -34,7 +34,23 @@ HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image) {
   if (!image || !ValidSize(image->width, image->height)) {
     return nullptr;
   }
-  return HandleOf<HICON>(State().Add(IconObject{std::move(image)}));
+  const int width = image->width;
+  const int height = image->height;
+  return HandleOf<HICON>(State().Add(IconObject{std::move(image), width, height, nullptr, 0}));
+}
+
+const std::shared_ptr<const ArgbImage>& IconImage(IconObject& icon) {
+  if (!icon.image) {
+    std::optional<ArgbImage> decoded = DecodePng(icon.png, icon.pngSize);
+    // Bytes whose header read but whose data does not decode show as a transparent square.
+    if (!decoded || decoded->width != icon.width || decoded->height != icon.height) {
+      decoded = ArgbImage{
+          icon.width, icon.height,
+          std::vector<std::uint32_t>(static_cast<std::size_t>(icon.width) * icon.height, 0u)};
+    }
+    icon.image = std::make_shared<const ArgbImage>(std::move(*decoded));
+  }
+  return icon.image;
 }
 
 std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height, const std::uint32_t* argb) {
@@ -61,10 +77,10 @@ bool GetIconSize(HICON icon, int* width, int* height) {
     return false;
   }
   if (width) {
-    *width = object->image->width;
+    *width = object->width;
   }
   if (height) {
-    *height = object->image->height;
+    *height = object->height;
   }
   return true;
 }
@@ -75,7 +91,7 @@ bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>
     return false;
   }
   if (argb) {
-    *argb = object->image->argb;
+    *argb = IconImage(*object)->argb;
   }
   return true;
 }
@@ -112,6 +128,6 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!object || !canvas) {
     return FALSE;
   }
-  DrawArgb(*canvas, x, y, *object->image);
+  DrawArgb(*canvas, x, y, *IconImage(*object));
   return TRUE;
 }

@@ -51,7 +51,7 @@ int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
   if (index < -1 || index >= count || (index == -1 && count == INT_MAX)) {
     return -1;
   }
-  std::shared_ptr<const ArgbImage> image = source->image;
+  std::shared_ptr<const ArgbImage> image = IconImage(*source);
   if (image->width != list->width || image->height != list->height) {
     image = std::make_shared<const ArgbImage>(ScaleArgb(*image, list->width, list->height));
   }

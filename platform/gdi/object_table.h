@@ -57,9 +57,15 @@ struct ArgbImage {
 };
 
 // Icon and image-list pixels never change once made, so an icon handed out for a file and the
-// image list entry made from it share one image instead of copying it.
+// image list entry made from it share one image instead of copying it. An icon of a program's
+// own resource keeps its PNG bytes (which live as long as the program) and is decoded at the
+// first use of its pixels: most are only handed to a window and never drawn.
 struct IconObject {
-  std::shared_ptr<const ArgbImage> image;
+  std::shared_ptr<const ArgbImage> image;  // null until a deferred PNG is decoded
+  int width = 0;
+  int height = 0;
+  const std::uint8_t* png = nullptr;  // the deferred PNG, or null
+  std::size_t pngSize = 0;
 };
 
 struct ImageListObject {

@@ -8,29 +8,43 @@
 
 namespace tapcel::gdi {
 
-HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size) {
+std::optional<ArgbImage> DecodePng(const std::uint8_t* bytes, std::size_t size) {
   if (!bytes || size == 0) {
-    return nullptr;
+    return std::nullopt;
   }
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes, size)) {
-    return nullptr;
+    return std::nullopt;
   }
   if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
       image.height > kMaxImageSide) {
     png_image_free(&image);
-    return nullptr;
+    return std::nullopt;
   }
   // BGRA bytes are 0xAARRGGBB words on a little-endian host, the layer's pixel order.
   image.format = PNG_FORMAT_BGRA;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     png_image_free(&image);
+    return std::nullopt;
+  }
+  return ArgbImage{static_cast<int>(image.width), static_cast<int>(image.height),
+                   std::move(pixels)};
+}
+
+HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size) {
+  std::optional<ArgbImage> image = DecodePng(bytes, size);
+  return image ? AddIcon(std::move(*image)) : nullptr;
+}
+
+HICON CreateIconFromResourcePng(const std::uint8_t* bytes, std::size_t size, int width,
+                                int height) {
+  if (!bytes || size == 0 || width <= 0 || height <= 0 || width > kMaxImageSide ||
+      height > kMaxImageSide) {
     return nullptr;
   }
-  ArgbImage argb{static_cast<int>(image.width), static_cast<int>(image.height), std::move(pixels)};
-  return AddIcon(std::move(argb));
+  return HandleOf<HICON>(State().Add(IconObject{nullptr, width, height, bytes, size}));
 }
 
 bool WritePng(const Surface& surface, const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,41 +15,75 @@ using namespace tapcel::user;
 
 namespace {
 
-// A PNG's width from its header (IHDR is the first chunk), without decoding the image: the
-// icon of the right size is picked before any is decoded, and only that one is.
-bool PngWidth(const std::vector<std::uint8_t>& png, int* width) {
+// A PNG's size from its header (IHDR is the first chunk), without decoding the image: the
+// icon of the right size is picked before any is decoded, and that one is decoded only when its
+// pixels are first used.
+bool PngSize(const std::vector<std::uint8_t>& png, int* width, int* height) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (png.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), png.begin()) ||
       std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
     return false;
   }
-  const std::uint32_t value = static_cast<std::uint32_t>(png[16]) << 24 |
-                              static_cast<std::uint32_t>(png[17]) << 16 |
-                              static_cast<std::uint32_t>(png[18]) << 8 | png[19];
-  if (value == 0 || value > static_cast<std::uint32_t>(INT_MAX)) {
+  auto word = [&png](std::size_t at) {
+    return static_cast<std::uint32_t>(png[at]) << 24 |
+           static_cast<std::uint32_t>(png[at + 1]) << 16 |
+           static_cast<std::uint32_t>(png[at + 2]) << 8 | png[at + 3];
+  };
+  const std::uint32_t w = word(16);
+  const std::uint32_t h = word(20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(INT_MAX) ||
+      h > static_cast<std::uint32_t>(INT_MAX)) {
     return false;
   }
-  *width = static_cast<int>(value);
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
   return true;
 }
 
-// Exact size first, else the smallest larger one (scaled down looks better), else the largest;
-// the images in that order, so that one whose data does not decode gives way to the next.
-std::vector<const std::vector<std::uint8_t>*> ByNearness(const IconResource& icon, int wanted) {
-  std::vector<std::pair<int, const std::vector<std::uint8_t>*>> scored;
-  for (const auto& png : icon.pngImages) {
-    int width = 0;
-    if (PngWidth(png, &width)) {
-      scored.emplace_back(width >= wanted ? (width - wanted) : (100000 + wanted - width), &png);
+// Whether the PNG's chunks run whole from its header to its end chunk, with image data between:
+// a file cut short or one with a damaged length is passed over without decoding it.
+bool PngChunksWhole(const std::vector<std::uint8_t>& png) {
+  std::size_t at = 8;
+  bool imageData = false;
+  while (png.size() - at >= 12) {
+    const std::uint64_t length = static_cast<std::uint64_t>(png[at]) << 24 | png[at + 1] << 16 |
+                                 png[at + 2] << 8 | png[at + 3];
+    const std::uint8_t* type = png.data() + at + 4;
+    if (length > png.size() - at - 12) {
+      return false;
+    }
+    imageData = imageData || std::memcmp(type, "IDAT", 4) == 0;
+    at += 12 + static_cast<std::size_t>(length);
+    if (std::memcmp(type, "IEND", 4) == 0) {
+      return imageData && at == png.size();
     }
   }
-  std::stable_sort(scored.begin(), scored.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<const std::vector<std::uint8_t>*> order;
-  for (const auto& [score, png] : scored) {
-    order.push_back(png);
+  return false;
+}
+
+struct SizedPng {
+  const std::vector<std::uint8_t>* bytes;
+  int width;
+  int height;
+};
+
+// Exact size first, else the smallest larger one (scaled down looks better), else the largest;
+// images that are not whole PNGs are left out.
+std::optional<SizedPng> Nearest(const IconResource& icon, int wanted) {
+  std::optional<SizedPng> best;
+  int bestScore = INT_MAX;
+  for (const auto& png : icon.pngImages) {
+    int width = 0;
+    int height = 0;
+    if (PngSize(png, &width, &height) && PngChunksWhole(png)) {
+      const int score = width >= wanted ? (width - wanted) : (100000 + wanted - width);
+      if (score < bestScore) {
+        bestScore = score;
+        best = SizedPng{&png, width, height};
+      }
+    }
   }
-  return order;
+  return best;
 }
 
 HICON LoadNamedIcon(HINSTANCE instance, const ResourceName& name, int size) {
@@ -58,12 +93,10 @@ HICON LoadNamedIcon(HINSTANCE instance, const ResourceName& name, int size) {
   }
   for (const IconResource& icon : table->icons) {
     if (icon.name == name) {
-      for (const std::vector<std::uint8_t>* png : ByNearness(icon, size)) {
-        if (HICON loaded = tapcel::gdi::CreateIconFromPng(png->data(), png->size())) {
-          return loaded;
-        }
-      }
-      return nullptr;
+      const std::optional<SizedPng> png = Nearest(icon, size);
+      return png ? tapcel::gdi::CreateIconFromResourcePng(png->bytes->data(), png->bytes->size(),
+                                                          png->width, png->height)
+                 : nullptr;
     }
   }
   return nullptr;

@@ -192,7 +192,7 @@ const ResourceTable& ProgramResources();
 
 // Registers a table for a module explicitly (tests, or a second module); it takes precedence
 // over ProgramResources() for that module and lives until Layer().Reset(). The table must
-// outlive its use.
+// outlive its use, the icons loaded from it included (they read its PNG bytes when first drawn).
 void RegisterResources(HINSTANCE module, const ResourceTable* table);
 
 }  // namespace tapcel::user

@@ -108,6 +108,32 @@ TEST(Resources, AnIconImageThatDoesNotDecodeGivesWayToTheNextNearest) {
   EXPECT_EQ(w, 48);
 }
 
+// A resource icon is decoded when its pixels are first used: one whose chunks are whole but
+// whose image data is damaged still has its size, and shows as a transparent square.
+TEST(Resources, AnIconIsDecodedAtItsFirstUseAndDamagedDataShowsNothing) {
+  static ResourceTable table;
+  std::vector<std::uint8_t> damaged = SquarePng(32);
+  const std::size_t idat = std::string(damaged.begin(), damaged.end()).find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  for (std::size_t i = idat + 4; i < idat + 12 && i < damaged.size(); ++i) {
+    damaged[i] ^= 0x5A;  // the zlib header and the first bytes of the data
+  }
+  table.icons = {{140, {SquarePng(32)}}, {141, {damaged}}};
+  Fresh();
+  RegisterResources(GetModuleHandleW(nullptr), &table);
+  SetLargeIconSize(32);
+  for (const auto& [id, centre] : {std::pair{140, 0xFFFF0000u}, std::pair{141, 0u}}) {
+    HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id));
+    int w = 0;
+    int h = 0;
+    std::vector<std::uint32_t> argb;
+    ASSERT_TRUE(tapcel::gdi::GetIconArgb(icon, &w, &h, &argb)) << id;
+    EXPECT_EQ(w, 32) << id;
+    ASSERT_EQ(argb.size(), 32u * 32u) << id;
+    EXPECT_EQ(argb[16 * 32 + 16], centre) << id;
+  }
+}
+
 TEST(Resources, MenusAsTheSoftKeyBarReadsThem) {
   Fresh();
   static const ResourceTable table = MakeTable();
