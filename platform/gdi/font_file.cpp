@@ -1,10 +1,12 @@
 #include "platform/gdi/font_file.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/gdi/gdi.h"
@@ -18,18 +20,34 @@ bool IsFontFile(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
+// Plain reads, not a file stream: the first stream of a process sets up the C++ locale, about
+// 0.1 ms of a start that needs no locale.
 std::string ReadFirstLine(const std::string& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  return line;
+  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return {};
+  }
+  char buffer[4096];
+  const ssize_t got = read(fd, buffer, sizeof buffer);
+  close(fd);
+  if (got <= 0) {
+    return {};
+  }
+  const std::string_view text(buffer, static_cast<std::size_t>(got));
+  return std::string(text.substr(0, text.find('\n')));
 }
 
 void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
-  std::ofstream out(cacheFile, std::ios::trunc);
-  out << fontPath << '\n';  // a cache that cannot be written only costs the next start time
+  const std::string line = fontPath + '\n';
+  const int fd = open(cacheFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return;  // a cache that cannot be written only costs the next start time
+  }
+  const ssize_t written = write(fd, line.data(), line.size());
+  (void)written;
+  close(fd);
 }
 
 // $XDG_CACHE_HOME/tapcel, else $HOME/.cache/tapcel; empty when neither is set.
