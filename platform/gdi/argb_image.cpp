@@ -5,9 +5,12 @@
 namespace tapcel::gdi {
 
 ArgbImage MakeArgbImage(int width, int height, const std::uint32_t* argb) {
-  ArgbImage image{width, height, {}};
   std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  image.argb.assign(argb, argb + count);
+  return MakeArgbImage(width, height, std::vector<std::uint32_t>(argb, argb + count));
+}
+
+ArgbImage MakeArgbImage(int width, int height, std::vector<std::uint32_t> argb) {
+  ArgbImage image{width, height, std::move(argb)};
   bool anyAlpha = std::any_of(image.argb.begin(), image.argb.end(),
                               [](std::uint32_t p) { return (p >> 24) != 0; });
   if (!anyAlpha) {

@@ -13,6 +13,8 @@ namespace tapcel::gdi {
 // An image from width x height pixels; an alpha channel that is zero everywhere is taken as no
 // alpha channel at all (the pixels are opaque), as the platform reads 32-bit icon images.
 ArgbImage MakeArgbImage(int width, int height, const std::uint32_t* argb);
+// The same rule over pixels taken over (width x height of them).
+ArgbImage MakeArgbImage(int width, int height, std::vector<std::uint32_t> argb);
 
 // Resamples to width x height: each target pixel averages the source pixels it covers
 // (weighted by alpha), which keeps edges clean when a large icon shrinks.

@@ -203,11 +203,13 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 
 // An icon from straight (non-premultiplied) 0xAARRGGBB pixels, rows top to bottom.
 HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb);
-// The same pixels made once into an image that any number of icons (and the image list entries
-// made from them) show without copying: for images handed out again and again, such as the
-// shell's file icons. Null for a size out of range.
+// The same pixels (taken over, not copied) made once into an image that any number of icons
+// (and the image list entries made from them) show without copying: for images handed out
+// again and again, such as the shell's file icons. Null for a size out of range or pixels that
+// are not width x height.
 struct ArgbImage;
-std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height, const std::uint32_t* argb);
+std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
+                                               std::vector<std::uint32_t> argb);
 HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image);
 // An icon from PNG file bytes (resources, theme icons); null when the bytes are not a PNG.
 HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size);

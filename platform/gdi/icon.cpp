@@ -53,11 +53,12 @@ const std::shared_ptr<const ArgbImage>& IconImage(IconObject& icon) {
   return icon.image;
 }
 
-std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height, const std::uint32_t* argb) {
-  if (!argb || !ValidSize(width, height)) {
+std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
+                                               std::vector<std::uint32_t> argb) {
+  if (!ValidSize(width, height) || argb.size() != static_cast<std::size_t>(width) * height) {
     return nullptr;
   }
-  return std::make_shared<const ArgbImage>(MakeArgbImage(width, height, argb));
+  return std::make_shared<const ArgbImage>(MakeArgbImage(width, height, std::move(argb)));
 }
 
 HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image) {

@@ -70,14 +70,22 @@ const std::string& CacheFolder() {
   return state.iconCacheFolder;
 }
 
-std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
+using IconImage = std::shared_ptr<const gdi::ArgbImage>;
+
+// The icon form of decoded pixels, which it takes over: the icons and image list entries made
+// of it share it.
+IconImage ToIconImage(ArgbImage decoded) {
+  return gdi::MakeIconImage(decoded.width, decoded.height, std::move(decoded.pixels));
+}
+
+IconImage Image(const std::string& file, int size) {
   auto& images = State().images;
   const std::string key = file + "\n" + std::to_string(size);
   const auto known = images.find(key);
   if (known != images.end()) {
     return known->second;
   }
-  std::shared_ptr<const ArgbImage> image;
+  IconImage image;
   const std::string& cache = CacheFolder();
   std::optional<ArgbImage> loaded = LoadCachedIcon(cache, file, size);
   if (!loaded) {
@@ -87,7 +95,7 @@ std::shared_ptr<const ArgbImage> Image(const std::string& file, int size) {
     }
   }
   if (loaded) {
-    image = std::make_shared<const ArgbImage>(std::move(*loaded));
+    image = ToIconImage(std::move(*loaded));
   }
   return images[key] = image;
 }
@@ -134,15 +142,12 @@ IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* 
 
 // The last resort when no theme is installed at all: a plain sheet with a folded corner, drawn
 // once per size and kept with the decoded images.
-std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
+IconImage DrawnGenericIcon(int size) {
   auto& kept = State().images["\ngeneric\n" + std::to_string(size)];
   if (kept) {
     return kept;
   }
-  auto image = std::make_shared<ArgbImage>();
-  image->width = size;
-  image->height = size;
-  image->pixels.assign(static_cast<std::size_t>(size) * size, 0);
+  ArgbImage sheet{size, size, std::vector<std::uint32_t>(static_cast<std::size_t>(size) * size, 0)};
   const int left = size / 6, right = size - size / 6, top = size / 12, bottom = size - size / 12;
   const int fold = size / 4;
   for (int y = top; y < bottom; ++y) {
@@ -152,26 +157,16 @@ std::shared_ptr<const ArgbImage> DrawnGenericIcon(int size) {
       }
       const bool edge = x == left || x == right - 1 || y == top || y == bottom - 1 ||
                         x - (right - fold) == y - top;
-      image->pixels[static_cast<std::size_t>(y) * size + x] = edge ? 0xFF808080 : 0xFFFFFFFF;
+      sheet.pixels[static_cast<std::size_t>(y) * size + x] = edge ? 0xFF808080 : 0xFFFFFFFF;
     }
   }
-  return kept = image;
-}
-
-// Every image handed out is kept in the state's images, so its icon form is made once too and
-// each icon of it (and each image list entry made from one) shares it.
-std::shared_ptr<const gdi::ArgbImage> IconImageOf(const std::shared_ptr<const ArgbImage>& image) {
-  auto& icon = State().iconImages[image.get()];
-  if (!icon) {
-    icon = gdi::MakeIconImage(image->width, image->height, image->pixels.data());
-  }
-  return icon;
+  return kept = ToIconImage(std::move(sheet));
 }
 
 // A file's icon found through the theme: the image and the file it came from (empty for the
 // drawn generic icon).
 struct Resolution {
-  std::shared_ptr<const ArgbImage> image;
+  IconImage image;
   std::string file;
   bool keepable = true;  // false: not to be kept between runs
 };
@@ -216,7 +211,7 @@ ResolvedIconTable& KnownIcons() {
 
 // The answer of an earlier run while the file and the desktop are as they were then, so that a
 // start whose files are all known reads no theme index and no application folder.
-std::shared_ptr<const ArgbImage> ImageFor(const std::string& path, int size) {
+IconImage ImageFor(const std::string& path, int size) {
   struct stat info {};
   if (path.empty() || stat(path.c_str(), &info) != 0) {
     return nullptr;
@@ -280,6 +275,6 @@ DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD /*fileAttributes*/, SHFILEINFO* psfi
   if (!image) {
     return 0;
   }
-  psfi->hIcon = tapcel::gdi::CreateIconSharing(tapcel::shell::IconImageOf(image));
+  psfi->hIcon = tapcel::gdi::CreateIconSharing(image);
   return psfi->hIcon != nullptr ? 1 : 0;
 }

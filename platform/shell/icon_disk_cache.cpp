@@ -54,32 +54,43 @@ std::string IconCacheFolder() {
   return base + "/tapcel/icons";
 }
 
+// The entry's pixels go straight from the file into the image, with no buffer between.
 std::optional<ArgbImage> LoadCachedIcon(const std::string& folder, const std::string& source,
                                         int size) {
   std::int64_t mtime = 0, bytes = 0;
-  std::string data;
-  if (!SourceStamp(source, &mtime, &bytes) ||
-      !ReadSmallFile(EntryPath(folder, source, size), &data, 4u << 20)) {
+  if (size <= 0 || size > 4096 || !SourceStamp(source, &mtime, &bytes)) {
     return std::nullopt;
   }
-  Header header{};
+  const int fd = open(EntryPath(folder, source, size).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
   const std::size_t pixels = static_cast<std::size_t>(size) * size;
-  if (data.size() < sizeof header) {
-    return std::nullopt;
-  }
-  std::memcpy(&header, data.data(), sizeof header);
-  if (header.magic != kMagic || header.size != static_cast<std::uint32_t>(size) ||
-      header.sourceMtimeNs != mtime || header.sourceBytes != bytes ||
-      header.pathLength != source.size() ||
-      data.size() != sizeof header + source.size() + pixels * 4 ||
-      data.compare(sizeof header, source.size(), source) != 0) {
-    return std::nullopt;
-  }
+  const std::size_t expected = sizeof(Header) + source.size() + pixels * 4;
+  struct stat info {};
+  Header header{};
+  std::string path(source.size(), '\0');
   ArgbImage image;
-  image.width = size;
-  image.height = size;
-  image.pixels.resize(pixels);
-  std::memcpy(image.pixels.data(), data.data() + sizeof header + source.size(), pixels * 4);
+  bool valid =
+      fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == expected &&
+      pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+      header.magic == kMagic && header.size == static_cast<std::uint32_t>(size) &&
+      header.sourceMtimeNs == mtime && header.sourceBytes == bytes &&
+      header.pathLength == source.size() &&
+      pread(fd, path.data(), path.size(), sizeof header) == static_cast<ssize_t>(path.size()) &&
+      path == source;
+  if (valid) {
+    image.width = size;
+    image.height = size;
+    image.pixels.resize(pixels);
+    valid = pread(fd, image.pixels.data(), pixels * 4,
+                  static_cast<off_t>(sizeof header + source.size())) ==
+            static_cast<ssize_t>(pixels * 4);
+  }
+  close(fd);
+  if (!valid) {
+    return std::nullopt;
+  }
   return image;
 }
 

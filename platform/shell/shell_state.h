@@ -19,7 +19,6 @@ namespace tapcel::shell {
 
 class IconFinder;
 class AppIconMap;
-struct ArgbImage;
 struct ResolvedIconTable;
 }  // namespace tapcel::shell
 
@@ -35,10 +34,9 @@ struct ShellState : ServiceState {
 
   std::unique_ptr<IconFinder> icons;  // made by the first icon request
   std::unique_ptr<AppIconMap> apps;   // made by the first executable's icon
-  // Decoded and scaled icon images by file and size; null for a file that did not decode.
-  std::unordered_map<std::string, std::shared_ptr<const ArgbImage>> images;
-  // The icon form of each of those images, made at its first SHGetFileInfo.
-  std::unordered_map<const ArgbImage*, std::shared_ptr<const gdi::ArgbImage>> iconImages;
+  // Decoded and scaled icon images by file and size, in the icon form that the icons handed out
+  // share; null for a file that did not decode.
+  std::unordered_map<std::string, std::shared_ptr<const gdi::ArgbImage>> images;
   std::string iconCacheFolder;                    // where scaled images persist between runs
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
   std::optional<std::int64_t> mimeStamp;          // the MIME database's, asked once

@@ -1,5 +1,5 @@
 // The document icon cache: what it keeps, when an entry stops being valid, and that a
-// document's icon comes from it when it knows the document.
+// document's icon comes from it when it knows the document. The scaled image cache beside it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -88,6 +88,34 @@ TEST_F(DocumentIconCache, ADocumentsIconComesFromTheCacheWhenItKnowsTheDocument)
   EXPECT_EQ(tapcel::shell::IconFileFor(document_, 64),
             f.Path("data/icons/DocTest/64x64/places/folder.png"));
   tapcel::Layer().Reset();
+}
+
+// A scaled image is kept for its source file and size; a changed source, another size, a
+// damaged entry or one written for another path with the same name is a miss.
+TEST_F(DocumentIconCache, ScaledImagesAreKeptWhileTheirSourceIsUnchanged) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string folder = f.Path("cache/icons");
+  f.WriteFile("art/tool.png", "stands for an image file");
+  const std::string source = f.Path("art/tool.png");
+  tapcel::shell::ArgbImage image{4, 4, std::vector<std::uint32_t>(16, 0xFF112233u)};
+  image.pixels[5] = 0x80FFFFFFu;
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+
+  const auto kept = tapcel::shell::LoadCachedIcon(folder, source, 4);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->width, 4);
+  EXPECT_EQ(kept->pixels, image.pixels);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 8).has_value()) << "another size";
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source + "x", 4).has_value());
+
+  const auto entry = std::filesystem::directory_iterator(folder)->path();
+  const auto whole = std::filesystem::file_size(entry);
+  std::filesystem::resize_file(entry, whole - 1);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "cut short";
+
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+  f.WriteFile("art/tool.png", "another image file, of another size");
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "source changed";
 }
 
 }  // namespace
