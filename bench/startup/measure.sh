@@ -8,7 +8,9 @@
 # It also measures the launcher, BUILD_DIR/launcher/Tapcel_es, when it is built: copied alone
 # into a temporary folder with a list of 36 entries of several kinds (programs, desktop entries,
 # documents, folders), so that icons are looked up; the watcher waits for the yellow of the
-# selected centre cell, 36 pixels left of the screen centre (between its edge and its icon). TAPCEL_BENCH_RUNS and TAPCEL_BENCH_WARMUP set the counts.
+# selected centre cell, 36 pixels left of the screen centre (between its edge and its icon).
+# TAPCEL_BENCH_RUNS and TAPCEL_BENCH_WARMUP set the counts, TAPCEL_BENCH_ENTRIES the list's
+# length (36, the most a list holds, unless set).
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
@@ -29,13 +31,14 @@ launcher=$build/launcher/Tapcel_es
 entry_program=$build/tests/e2e/record_start
 [ -x "$entry_program" ] || entry_program=$baseline
 
-# A folder of the launcher's own with its list: 36 entries, nine of each kind.
+# A folder of the launcher's own with its list: 36 entries (or TAPCEL_BENCH_ENTRIES) of four
+# kinds in turn.
 make_launcher_folder() {
   local folder=$1 launcher=$2 n path
   mkdir -p "$folder"
   cp "$launcher" "$folder/"
   mkdir -p "$folder/items"
-  for n in $(seq 1 36); do
+  for n in $(seq 1 "${TAPCEL_BENCH_ENTRIES:-36}"); do
     case $((n % 4)) in
       1) path=$folder/items/prog$n; cp "$entry_program" "$path" ;;
       2) path=$folder/items/app$n.desktop
