@@ -27,7 +27,8 @@ std::u16string Wide(const std::string& text) {
   return std::u16string(text.begin(), text.end());
 }
 
-// Documents are made in a scratch folder; everything else is what the machine has installed.
+// Documents are made in a scratch folder, once, so that a new process meets the files a
+// launcher meets on its next start; everything else is what the machine has installed.
 std::vector<std::string> MixedList(const std::string& scratch) {
   std::filesystem::create_directories(scratch);
   const char* documents[] = {"notes.txt", "report.pdf",  "page.html",  "photo.png",
@@ -36,7 +37,9 @@ std::vector<std::string> MixedList(const std::string& scratch) {
   std::vector<std::string> list;
   for (const char* name : documents) {
     const std::string path = scratch + "/" + name;
-    std::ofstream(path) << "content\n";
+    if (!std::filesystem::exists(path)) {
+      std::ofstream(path) << "content\n";
+    }
     list.push_back(path);
   }
   const char* installed[] = {"/usr/bin/xterm",

@@ -200,6 +200,16 @@ Resolution Resolve(const std::string& path, const struct stat& info, int size) {
   return found;
 }
 
+// Written once, when the program next waits (or, should it never wait, when the layer's state
+// goes at exit), not at every answer found: a list of new files would rewrite the file for each.
+void KeepResolvedIconsLater() {
+  auto& state = State();
+  if (!state.knownIconsChanged) {
+    state.knownIconsChanged = true;
+    user::BeforeNextWait([] { State().StoreKnownIcons(); });
+  }
+}
+
 ResolvedIconTable& KnownIcons() {
   auto& state = State();
   if (!state.knownIcons) {
@@ -229,7 +239,7 @@ IconImage ImageFor(const std::string& path, int size) {
   Resolution found = Resolve(path, info, size);
   if (found.keepable) {
     known.Put(path, size, {stamp, found.file});
-    StoreResolvedIcons(ResolvedIconCacheFile(), known);
+    KeepResolvedIconsLater();
   }
   return found.image;
 }

@@ -7,7 +7,16 @@
 namespace tapcel::shell {
 
 ShellState::ShellState() = default;
-ShellState::~ShellState() = default;
+ShellState::~ShellState() {
+  StoreKnownIcons();
+}
+
+void ShellState::StoreKnownIcons() {
+  if (knownIconsChanged && knownIcons) {
+    StoreResolvedIcons(ResolvedIconCacheFile(), *knownIcons);
+  }
+  knownIconsChanged = false;
+}
 
 ShellState& State() {
   return Layer().Of<ShellState>(Service::Shell);

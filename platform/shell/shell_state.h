@@ -39,8 +39,10 @@ struct ShellState : ServiceState {
   std::unordered_map<std::string, std::shared_ptr<const gdi::ArgbImage>> images;
   std::string iconCacheFolder;                    // where scaled images persist between runs
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
-  std::optional<std::int64_t> mimeStamp;          // the MIME database's, asked once
-  std::map<std::uintptr_t, pid_t> processes;      // handle value -> the started program
+  bool knownIconsChanged = false;                 // answers found since they were written
+  void StoreKnownIcons();
+  std::optional<std::int64_t> mimeStamp;      // the MIME database's, asked once
+  std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;
 };

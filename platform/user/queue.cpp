@@ -75,7 +75,26 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT minFilter, UINT maxFilter, bool remov
   return false;
 }
 
+// Tasks may add tasks for the wait after this one.
+void RunBeforeWaitTasks() {
+  std::vector<std::function<void()>> tasks;
+  tasks.swap(State().beforeWait);
+  for (const auto& task : tasks) {
+    task();
+  }
+}
+
 }  // namespace
+
+namespace tapcel::user {
+
+void BeforeNextWait(std::function<void()> task) {
+  if (task) {
+    State().beforeWait.push_back(std::move(task));
+  }
+}
+
+}  // namespace tapcel::user
 
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
   if (msg == nullptr) {
@@ -89,6 +108,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
     }
     FlushPresents();
     tapcel::gdi::SaveFontCacheIfChanged();  // the program may be killed while it waits
+    RunBeforeWaitTasks();
     PullInput(-1);
   }
 }

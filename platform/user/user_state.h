@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -128,7 +129,8 @@ struct UserState : ServiceState {
   // goes back at that wait, so that what the program does next, such as starting another
   // program, does not wait for the pages to be unmapped.
   std::vector<std::unique_ptr<Window>> retired;
-  std::vector<HWND> zOrder;  // top-level windows, bottom to top
+  std::vector<std::function<void()>> beforeWait;  // BeforeNextWait's tasks
+  std::vector<HWND> zOrder;                       // top-level windows, bottom to top
   std::uintptr_t nextWindow = 0x10000;
   std::map<std::uintptr_t, backend::ForeignId> foreign;  // handles that name foreign windows
   std::map<backend::SurfaceId, HWND> bySurface;

@@ -43,6 +43,35 @@ TEST(Queue, QuitEndsGetMessageAfterPostedMessages) {
   EXPECT_EQ(msg.wParam, 3u);
 }
 
+// Work put off until the next wait runs after what the queue held and after the present, once.
+TEST(Queue, ATaskForTheNextWaitRunsWhenTheQueueIsEmptyAndOnlyOnce) {
+  Fresh();
+  HWND hwnd = CreateRecorded(u"w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+  int runs = 0;
+  std::uint32_t shownWhenRun = 0;
+  tapcel::user::BeforeNextWait([&] {
+    ++runs;
+    shownWhenRun = headless::ScreenPixel(10, 10);
+  });
+  PostMessageW(hwnd, WM_USER, 0, 0);
+  headless::SetIdleCallback([calls = 0]() mutable {
+    if (calls++ > 0) {
+      return false;
+    }
+    PostQuitMessage(0);
+    return true;
+  });
+  MSG msg;
+  ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(runs, 0) << "the queue still held a message";
+  while (GetMessageW(&msg, nullptr, 0, 0)) {
+    DispatchMessageW(&msg);
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(shownWhenRun, 0x00FFFFFFu) << "the window was presented before the task ran";
+}
+
 TEST(Queue, KeyMessageBitsAndText) {
   Fresh();
   HWND hwnd = CreateRecorded(u"w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
