@@ -228,7 +228,7 @@ IconImage ImageFor(const std::string& path, int size) {
   }
   const std::string stamp = EntryStampForIcon(info);
   ResolvedIconTable& known = KnownIcons();
-  if (const std::string* file = known.Find(path, size, stamp)) {
+  if (const std::optional<std::string> file = known.Find(path, size, stamp)) {
     if (file->empty()) {
       return DrawnGenericIcon(size);
     }

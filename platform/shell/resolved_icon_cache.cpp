@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/shell/document_icon_cache.h"
 #include "platform/shell/icon_disk_cache.h"
@@ -18,7 +20,7 @@ namespace tapcel::shell {
 namespace {
 
 constexpr std::string_view kTag = "tapcel-file-icons 2\n";
-constexpr std::size_t kMaxEntries = 4096;
+constexpr std::size_t kMaxEntries = 1024;
 
 struct Fnv {
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
@@ -81,18 +83,66 @@ std::string_view NextField(std::string_view line, std::size_t* at) {
 
 }  // namespace
 
-const std::string* ResolvedIconTable::Find(const std::string& path, int size,
-                                           const std::string& fileStamp) const {
-  const auto found = icons.find({path, size, environment});
-  return found != icons.end() && found->second.fileStamp == fileStamp ? &found->second.image
-                                                                      : nullptr;
+ResolvedIconTable::ResolvedIconTable(std::uint64_t environment) : environment_(environment) {}
+
+const ResolvedIconTable::Line* ResolvedIconTable::FindLine(const ResolvedIconKey& key) const {
+  const auto before = [](const Line& line, const ResolvedIconKey& k) {
+    if (const int order = line.path.compare(k.path); order != 0) {
+      return order < 0;
+    }
+    return std::pair(line.size, line.environment) < std::pair(k.size, k.environment);
+  };
+  const auto found = std::lower_bound(lines_.begin(), lines_.end(), key, before);
+  return found != lines_.end() && found->path == key.path && found->size == key.size &&
+                 found->environment == key.environment
+             ? &*found
+             : nullptr;
+}
+
+std::optional<std::string> ResolvedIconTable::Find(const std::string& path, int size,
+                                                   const std::string& fileStamp) const {
+  ResolvedIconKey key{path, size, environment_};
+  if (const auto added = added_.find(key); added != added_.end()) {
+    used_.insert(std::move(key));
+    return added->second.fileStamp == fileStamp ? std::optional(added->second.image) : std::nullopt;
+  }
+  const Line* line = FindLine(key);
+  if (line == nullptr) {
+    return std::nullopt;
+  }
+  used_.insert(std::move(key));
+  return line->stamp == fileStamp ? std::optional(std::string(line->image)) : std::nullopt;
 }
 
 void ResolvedIconTable::Put(const std::string& path, int size, ResolvedIcon icon) {
-  if (icons.size() >= kMaxEntries) {
-    icons.clear();
+  ResolvedIconKey key{path, size, environment_};
+  used_.insert(key);
+  added_[std::move(key)] = std::move(icon);
+}
+
+std::size_t ResolvedIconTable::Count() const {
+  std::size_t count = added_.size();
+  for (const Line& line : lines_) {
+    if (added_.count({std::string(line.path), line.size, line.environment}) == 0) {
+      ++count;
+    }
   }
-  icons[{path, size, environment}] = std::move(icon);
+  return count;
+}
+
+std::map<ResolvedIconKey, ResolvedIcon> ResolvedIconTable::All() const {
+  std::map<ResolvedIconKey, ResolvedIcon> all;
+  for (const Line& line : lines_) {
+    all[{std::string(line.path), line.size, line.environment}] = {std::string(line.stamp),
+                                                                  std::string(line.image)};
+  }
+  for (const auto& [key, icon] : added_) {
+    all[key] = icon;
+  }
+  if (all.size() > kMaxEntries) {
+    std::erase_if(all, [this](const auto& entry) { return used_.count(entry.first) == 0; });
+  }
+  return all;
 }
 
 std::string EntryStampForIcon(const struct stat& info) {
@@ -128,39 +178,47 @@ bool ParseNumber(std::string_view field, Number* value) {
   return error == std::errc() && end == field.data() + field.size();
 }
 
-ResolvedIconTable ParseResolvedIcons(std::string_view text, std::uint64_t environment) {
-  ResolvedIconTable table;
-  table.environment = environment;
-  if (text.substr(0, kTag.size()) != kTag || text.back() != '\n') {
+ResolvedIconTable ResolvedIconTable::Parse(std::string text, std::uint64_t environment) {
+  ResolvedIconTable table(environment);
+  if (std::string_view(text).substr(0, kTag.size()) != kTag || text.back() != '\n') {
     return table;
   }
-  for (std::size_t at = kTag.size(); at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    const std::string_view line = text.substr(at, end - at);
+  auto kept = std::make_shared<const std::string>(std::move(text));
+  const std::string_view all(*kept);
+  std::vector<Line> lines;
+  for (std::size_t at = kTag.size(); at < all.size();) {
+    const std::size_t end = all.find('\n', at);
+    const std::string_view line = all.substr(at, end - at);
     at = end + 1;
     std::size_t field = 0;
+    Line parsed;
     const std::string_view size = NextField(line, &field);
     const std::string_view madeUnder = NextField(line, &field);
-    const std::string_view stamp = NextField(line, &field);
-    const std::string_view path = NextField(line, &field);
+    parsed.stamp = NextField(line, &field);
+    parsed.path = NextField(line, &field);
     if (field > line.size()) {
-      return ResolvedIconTable{environment, {}};  // a line short of its fields
+      return ResolvedIconTable(environment);  // a line short of its fields
     }
-    const std::string_view image = line.substr(field);
-    ResolvedIconKey key{std::string(path), 0, 0};
-    if (!ParseNumber(size, &key.size) || key.size <= 0 ||
-        !ParseNumber(madeUnder, &key.environment) || path.empty() ||
-        image.find('\t') != std::string_view::npos) {
-      return ResolvedIconTable{environment, {}};
+    parsed.image = line.substr(field);
+    if (!ParseNumber(size, &parsed.size) || parsed.size <= 0 ||
+        !ParseNumber(madeUnder, &parsed.environment) || parsed.path.empty() ||
+        parsed.image.find('\t') != std::string_view::npos) {
+      return ResolvedIconTable(environment);
     }
-    table.icons[std::move(key)] = {std::string(stamp), std::string(image)};
+    const auto key = [](const Line& l) { return std::tuple(l.path, l.size, l.environment); };
+    if (!lines.empty() && !(key(lines.back()) < key(parsed))) {
+      return ResolvedIconTable(environment);  // out of order: not a file this code wrote
+    }
+    lines.push_back(parsed);
   }
+  table.text_ = std::move(kept);
+  table.lines_ = std::move(lines);
   return table;
 }
 
-std::string SerialiseResolvedIcons(const ResolvedIconTable& table) {
+std::string ResolvedIconTable::Serialise() const {
   std::string text(kTag);
-  for (const auto& [key, icon] : table.icons) {
+  for (const auto& [key, icon] : All()) {
     if (!IsPlainField(key.path) || key.path.empty() || !IsPlainField(icon.fileStamp) ||
         !IsPlainField(icon.image)) {
       continue;
@@ -179,13 +237,13 @@ std::string ResolvedIconCacheFile() {
 ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment) {
   std::string text;
   if (!ReadSmallFile(file, &text, 4 << 20)) {
-    return ResolvedIconTable{environment, {}};
+    return ResolvedIconTable(environment);
   }
-  return ParseResolvedIcons(text, environment);
+  return ResolvedIconTable::Parse(std::move(text), environment);
 }
 
 void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table) {
-  const std::string text = SerialiseResolvedIcons(table);
+  const std::string text = table.Serialise();
   MakeFolders(file.substr(0, file.rfind('/')));
   const std::string temporary = file + "." + std::to_string(getpid());
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -12,10 +12,13 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tapcel::shell {
 
@@ -32,15 +35,45 @@ struct ResolvedIconKey {
 };
 
 // Answers by path, icon size and environment; environment is this process's own, under which
-// Find looks and Put keeps.
-struct ResolvedIconTable {
-  std::uint64_t environment = 0;
-  std::map<ResolvedIconKey, ResolvedIcon> icons;
+// Find looks and Put keeps. The answers read from the file stay in its text, which is looked up
+// where a program asks (a start asks for a few dozen of a file that may hold hundreds), and only
+// a store parses it whole.
+class ResolvedIconTable {
+ public:
+  explicit ResolvedIconTable(std::uint64_t environment = 0);
 
-  // The image answered for path at size while the file still has fileStamp.
-  const std::string* Find(const std::string& path, int size, const std::string& fileStamp) const;
-  // Past a few thousand answers the table starts afresh rather than grow with every list seen.
+  std::uint64_t environment() const { return environment_; }
+  // The image answered for path at size while the file still has fileStamp; empty for the drawn
+  // generic icon, nullopt for no answer.
+  std::optional<std::string> Find(const std::string& path, int size,
+                                  const std::string& fileStamp) const;
   void Put(const std::string& path, int size, ResolvedIcon icon);
+  std::size_t Count() const;
+
+  // The table of text, for the given environment; empty when the text is not a whole table
+  // (another version, a damaged file, lines out of order: nothing from it is trusted).
+  static ResolvedIconTable Parse(std::string text, std::uint64_t environment);
+  // Every answer in key order. Past a thousand answers only those this process asked for or
+  // found are kept, so that the files of lists long gone do not slow every start. Entries whose
+  // path or image holds a tab or a line break are left out.
+  std::string Serialise() const;
+
+ private:
+  struct Line {
+    std::string_view path;
+    int size = 0;
+    std::uint64_t environment = 0;
+    std::string_view stamp;
+    std::string_view image;
+  };
+  const Line* FindLine(const ResolvedIconKey& key) const;
+  std::map<ResolvedIconKey, ResolvedIcon> All() const;
+
+  std::uint64_t environment_ = 0;
+  std::shared_ptr<const std::string> text_;  // the file's text; lines_ point into it
+  std::vector<Line> lines_;                  // in key order
+  std::map<ResolvedIconKey, ResolvedIcon> added_;
+  mutable std::set<ResolvedIconKey> used_;
 };
 
 // What an icon depends on in the file itself: a folder's icon on nothing but its being a folder
@@ -54,12 +87,6 @@ std::string EntryStampForIcon(const struct stat& info);
 // is replaced (as packages and gtk-update-icon-cache do); an image copied by hand into a
 // subfolder of a theme is seen once the theme folder changes, as GTK's own cache sees it.
 std::uint64_t IconEnvironmentStamp();
-
-// The table of text, for the given environment; empty when the text is not a whole table
-// (another version, a damaged file: nothing from it is trusted).
-ResolvedIconTable ParseResolvedIcons(std::string_view text, std::uint64_t environment);
-// Entries whose path or image holds a tab or a line break are left out.
-std::string SerialiseResolvedIcons(const ResolvedIconTable& table);
 
 // $XDG_CACHE_HOME/tapcel/file-icons, or ~/.cache/tapcel/file-icons.
 std::string ResolvedIconCacheFile();

@@ -6,13 +6,10 @@
 
 namespace {
 
-using tapcel::shell::ParseResolvedIcons;
 using tapcel::shell::ResolvedIconTable;
-using tapcel::shell::SerialiseResolvedIcons;
 
 ResolvedIconTable Sample() {
-  ResolvedIconTable table;
-  table.environment = 42;
+  ResolvedIconTable table(42);
   table.Put("/home/u/notes.txt", 64, {"1.5 10 420", "/usr/share/icons/A/64x64/text.png"});
   table.Put("/home/u/notes.txt", 32, {"1.5 10 420", "/usr/share/icons/A/32x32/text.png"});
   table.Put("/home/u/ノート", 64, {"folder", "/usr/share/icons/A/64x64/folder.png"});
@@ -21,30 +18,30 @@ ResolvedIconTable Sample() {
 }
 
 TEST(ResolvedIcons, AnswersOfAnotherEnvironmentAreKeptButNotUsed) {
-  ResolvedIconTable other = ParseResolvedIcons(SerialiseResolvedIcons(Sample()), 43);
-  EXPECT_EQ(other.icons.size(), 4u);
-  EXPECT_EQ(other.Find("/home/u/notes.txt", 64, "1.5 10 420"), nullptr);
+  ResolvedIconTable other = ResolvedIconTable::Parse(Sample().Serialise(), 43);
+  EXPECT_EQ(other.Count(), 4u);
+  EXPECT_FALSE(other.Find("/home/u/notes.txt", 64, "1.5 10 420").has_value());
   other.Put("/home/u/notes.txt", 64, {"1.5 10 420", "/usr/share/icons/B/64x64/text.png"});
-  const ResolvedIconTable back = ParseResolvedIcons(SerialiseResolvedIcons(other), 42);
-  EXPECT_EQ(back.icons.size(), 5u);
-  ASSERT_NE(back.Find("/home/u/notes.txt", 64, "1.5 10 420"), nullptr);
+  const ResolvedIconTable back = ResolvedIconTable::Parse(other.Serialise(), 42);
+  EXPECT_EQ(back.Count(), 5u);
+  ASSERT_TRUE(back.Find("/home/u/notes.txt", 64, "1.5 10 420").has_value());
   EXPECT_EQ(*back.Find("/home/u/notes.txt", 64, "1.5 10 420"), "/usr/share/icons/A/64x64/text.png");
 }
 
 TEST(ResolvedIcons, ARoundTripKeepsEveryAnswerAndItsStamp) {
-  const ResolvedIconTable table = ParseResolvedIcons(SerialiseResolvedIcons(Sample()), 42);
-  EXPECT_EQ(table.icons.size(), 4u);
-  const std::string* text = table.Find("/home/u/notes.txt", 32, "1.5 10 420");
-  ASSERT_NE(text, nullptr);
+  const ResolvedIconTable table = ResolvedIconTable::Parse(Sample().Serialise(), 42);
+  EXPECT_EQ(table.Count(), 4u);
+  const std::optional<std::string> text = table.Find("/home/u/notes.txt", 32, "1.5 10 420");
+  ASSERT_TRUE(text.has_value());
   EXPECT_EQ(*text, "/usr/share/icons/A/32x32/text.png");
-  ASSERT_NE(table.Find("/opt/tool", 64, "2.0 99 493"), nullptr);
+  ASSERT_TRUE(table.Find("/opt/tool", 64, "2.0 99 493").has_value());
   EXPECT_EQ(*table.Find("/opt/tool", 64, "2.0 99 493"), "");
-  EXPECT_EQ(table.Find("/home/u/notes.txt", 64, "1.6 10 420"), nullptr) << "the file changed";
-  EXPECT_EQ(table.Find("/home/u/notes.txt", 48, "1.5 10 420"), nullptr) << "another size";
+  EXPECT_FALSE(table.Find("/home/u/notes.txt", 64, "1.6 10 420").has_value()) << "the file changed";
+  EXPECT_FALSE(table.Find("/home/u/notes.txt", 48, "1.5 10 420").has_value()) << "another size";
 }
 
 TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
-  const std::string good = SerialiseResolvedIcons(Sample());
+  const std::string good = Sample().Serialise();
   const std::string header = good.substr(0, good.find('\n') + 1);
   const std::string line = "64\t42\t";
   const struct {
@@ -63,12 +60,31 @@ TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
       {"an empty path", header + line + "s\t\t/b.png\n", 42},
       {"a field too many", header + line + "s\t/a\t/b.png\textra\n", 42},
       {"binary junk", header + std::string("\0\xff\t\t\n", 5), 42},
+      {"lines out of order", header + "64\t42\ts\t/b\t/x.png\n64\t42\ts\t/a\t/x.png\n", 42},
   };
   for (const auto& c : cases) {
-    const ResolvedIconTable table = ParseResolvedIcons(c.text, c.environment);
-    EXPECT_TRUE(table.icons.empty()) << c.what;
-    EXPECT_EQ(table.environment, c.environment) << c.what;
+    const ResolvedIconTable table = ResolvedIconTable::Parse(c.text, c.environment);
+    EXPECT_EQ(table.Count(), 0u) << c.what;
+    EXPECT_EQ(table.environment(), c.environment) << c.what;
   }
+}
+
+// A file that has seen many lists keeps, once it is past a thousand answers, only the answers
+// the storing process used: the lists long gone stop costing every start.
+TEST(ResolvedIcons, AFullTableKeepsTheAnswersItsProcessUsed) {
+  ResolvedIconTable many(42);
+  for (int i = 0; i < 1100; ++i) {
+    many.Put("/gone/list/file" + std::to_string(i), 64, {"s", "/x.png"});
+  }
+  ResolvedIconTable read = ResolvedIconTable::Parse(many.Serialise(), 42);
+  ASSERT_EQ(read.Count(), 1100u);
+  EXPECT_TRUE(read.Find("/gone/list/file7", 64, "s").has_value());
+  EXPECT_FALSE(read.Find("/gone/list/file8", 64, "changed").has_value());  // asked for: kept
+  read.Put("/home/u/new", 64, {"t", "/y.png"});
+  const ResolvedIconTable kept = ResolvedIconTable::Parse(read.Serialise(), 42);
+  EXPECT_EQ(kept.Count(), 3u);
+  EXPECT_TRUE(kept.Find("/gone/list/file7", 64, "s").has_value());
+  EXPECT_TRUE(kept.Find("/home/u/new", 64, "t").has_value());
 }
 
 TEST(ResolvedIcons, PathsWithTabsOrLineBreaksAreNotKept) {
@@ -76,7 +92,7 @@ TEST(ResolvedIcons, PathsWithTabsOrLineBreaksAreNotKept) {
   table.Put("/home/u/two\nlines", 64, {"s", "/x.png"});
   table.Put("/home/u/tab\there", 64, {"s", "/x.png"});
   table.Put("/home/u/fine", 64, {"s", "/odd\nimage.png"});
-  EXPECT_EQ(ParseResolvedIcons(SerialiseResolvedIcons(table), 42).icons.size(), 4u);
+  EXPECT_EQ(ResolvedIconTable::Parse(table.Serialise(), 42).Count(), 4u);
 }
 
 }  // namespace
