@@ -20,7 +20,7 @@ namespace tapcel::shell {
 namespace {
 
 constexpr std::string_view kTag = "tapcel-file-icons 2\n";
-constexpr std::size_t kMaxEntries = 1024;
+constexpr std::size_t kMaxEntries = 256;
 
 struct Fnv {
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a

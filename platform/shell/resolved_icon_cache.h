@@ -53,9 +53,9 @@ class ResolvedIconTable {
   // The table of text, for the given environment; empty when the text is not a whole table
   // (another version, a damaged file, lines out of order: nothing from it is trusted).
   static ResolvedIconTable Parse(std::string text, std::uint64_t environment);
-  // Every answer in key order. Past a thousand answers only those this process asked for or
-  // found are kept, so that the files of lists long gone do not slow every start. Entries whose
-  // path or image holds a tab or a line break are left out.
+  // Every answer in key order. Past 256 answers (seven lists of the most a list holds) only
+  // those this process asked for or found are kept, so that the files of lists long gone do not
+  // slow every start. Entries whose path or image holds a tab or a line break are left out.
   std::string Serialise() const;
 
  private:

@@ -69,15 +69,15 @@ TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
   }
 }
 
-// A file that has seen many lists keeps, once it is past a thousand answers, only the answers
-// the storing process used: the lists long gone stop costing every start.
+// A file that has seen many lists keeps, once it is past 256 answers, only the answers the
+// storing process used: the lists long gone stop costing every start.
 TEST(ResolvedIcons, AFullTableKeepsTheAnswersItsProcessUsed) {
   ResolvedIconTable many(42);
-  for (int i = 0; i < 1100; ++i) {
+  for (int i = 0; i < 300; ++i) {
     many.Put("/gone/list/file" + std::to_string(i), 64, {"s", "/x.png"});
   }
   ResolvedIconTable read = ResolvedIconTable::Parse(many.Serialise(), 42);
-  ASSERT_EQ(read.Count(), 1100u);
+  ASSERT_EQ(read.Count(), 300u);
   EXPECT_TRUE(read.Find("/gone/list/file7", 64, "s").has_value());
   EXPECT_FALSE(read.Find("/gone/list/file8", 64, "changed").has_value());  // asked for: kept
   read.Put("/home/u/new", 64, {"t", "/y.png"});
