@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -65,28 +66,22 @@ std::optional<ArgbImage> LoadCachedIcon(const std::string& folder, const std::st
   if (fd < 0) {
     return std::nullopt;
   }
+  // One read for the whole entry, its layout known from size and the source's path; a byte
+  // more is asked for, so that a longer file shows as one.
   const std::size_t pixels = static_cast<std::size_t>(size) * size;
   const std::size_t expected = sizeof(Header) + source.size() + pixels * 4;
-  struct stat info {};
   Header header{};
   std::string path(source.size(), '\0');
-  ArgbImage image;
-  bool valid =
-      fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) == expected &&
-      pread(fd, &header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
-      header.magic == kMagic && header.size == static_cast<std::uint32_t>(size) &&
-      header.sourceMtimeNs == mtime && header.sourceBytes == bytes &&
-      header.pathLength == source.size() &&
-      pread(fd, path.data(), path.size(), sizeof header) == static_cast<ssize_t>(path.size()) &&
-      path == source;
-  if (valid) {
-    image.width = size;
-    image.height = size;
-    image.pixels.resize(pixels);
-    valid = pread(fd, image.pixels.data(), pixels * 4,
-                  static_cast<off_t>(sizeof header + source.size())) ==
-            static_cast<ssize_t>(pixels * 4);
-  }
+  ArgbImage image{size, size, std::vector<std::uint32_t>(pixels)};
+  char extra = 0;
+  iovec parts[] = {{&header, sizeof header},
+                   {path.data(), path.size()},
+                   {image.pixels.data(), pixels * 4},
+                   {&extra, 1}};
+  const bool valid = preadv(fd, parts, 4, 0) == static_cast<ssize_t>(expected) &&
+                     header.magic == kMagic && header.size == static_cast<std::uint32_t>(size) &&
+                     header.sourceMtimeNs == mtime && header.sourceBytes == bytes &&
+                     header.pathLength == source.size() && path == source;
   close(fd);
   if (!valid) {
     return std::nullopt;

@@ -29,8 +29,10 @@ bool InstanceClaims::Claim(const std::string& key) {
   XGrabServer(d);
   Window current = XGetSelectionOwner(d, selection);
   if (current == None) {
+    // Under the grab nobody else can take it first, and a set with CurrentTime by a window of
+    // ours cannot be refused: it is ours without asking again (a round trip less at every start).
     XSetSelectionOwner(d, selection, owner, CurrentTime);
-    current = XGetSelectionOwner(d, selection);
+    current = owner;
   }
   XUngrabServer(d);
   XFlush(d);  // the answer has come already; the release needs no wait
