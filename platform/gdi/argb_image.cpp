@@ -73,12 +73,22 @@ void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image, const std::u
   int left = x + canvas.origin.x;
   int top = y + canvas.origin.y;
   RECT area = IntersectRects(RECT{left, top, left + image.width, top + image.height}, canvas.clip);
+  if (area.left >= area.right || area.top >= area.bottom) {
+    return;
+  }
+  // Row by row through pointers; icons are mostly opaque or clear pixels, which need no mixing.
   for (LONG sy = area.top; sy < area.bottom; ++sy) {
-    const std::uint32_t* row = &image.argb[static_cast<std::size_t>(sy - top) * image.width];
-    for (LONG sx = area.left; sx < area.right; ++sx) {
-      std::uint32_t& d = canvas.surface->At(sx, sy);
-      std::uint32_t under = backing ? *backing : d;
-      d = BlendArgb(under, row[sx - left]);
+    const std::uint32_t* row =
+        &image.argb[static_cast<std::size_t>(sy - top) * image.width + (area.left - left)];
+    std::uint32_t* out = &canvas.surface->At(area.left, sy);
+    for (LONG n = area.right - area.left; n > 0; --n, ++row, ++out) {
+      const std::uint32_t p = *row;
+      const std::uint32_t alpha = p >> 24;
+      if (alpha == 0xFF) {
+        *out = p & 0xFFFFFF;
+      } else if (alpha != 0 || backing) {
+        *out = BlendArgb(backing ? *backing : *out, p);
+      }
     }
   }
 }
