@@ -41,10 +41,15 @@ std::string FolderStamp(const std::string& folder) {
   return stat(folder.c_str(), &info) == 0 ? MtimeText(info) : "-";
 }
 
-// An icon folder and the theme folders in it, by name and time.
+// An icon folder and the theme folders in it, by name and time; a folder that is not there is
+// not listed.
 void AddIconFolder(const std::string& folder, Fnv* stamp) {
   stamp->Add(folder);
-  stamp->Add(FolderStamp(folder));
+  const std::string time = FolderStamp(folder);
+  stamp->Add(time);
+  if (time == "-") {
+    return;
+  }
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) {
     return;
