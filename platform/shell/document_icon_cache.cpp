@@ -106,17 +106,7 @@ void StoreDocumentIcons(const std::string& folder, const std::string& document,
     data += name + "\n";
   }
   MakeFolders(folder);
-  const std::string path = EntryPath(folder, document);
-  const std::string temporary = path + "." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
-  const bool written = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-  close(fd);
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-  }
+  ReplaceFile(EntryPath(folder, document), data);
 }
 
 }  // namespace tapcel::shell

@@ -97,21 +97,11 @@ void StoreCachedIcon(const std::string& folder, const std::string& source, int s
       !SourceStamp(source, &header.sourceMtimeNs, &header.sourceBytes)) {
     return;
   }
-  MakeFolders(folder);
-  const std::string path = EntryPath(folder, source, size);
-  const std::string temporary = path + "." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
   std::string data(reinterpret_cast<const char*>(&header), sizeof header);
   data += source;
   data.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4);
-  const bool written = write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-  close(fd);
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-  }
+  MakeFolders(folder);
+  ReplaceFile(EntryPath(folder, source, size), data);
 }
 
 }  // namespace tapcel::shell

@@ -248,18 +248,8 @@ ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t envir
 }
 
 void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table) {
-  const std::string text = table.Serialise();
   MakeFolders(file.substr(0, file.rfind('/')));
-  const std::string temporary = file + "." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;
-  }
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  if (!written || rename(temporary.c_str(), file.c_str()) != 0) {
-    unlink(temporary.c_str());
-  }
+  ReplaceFile(file, table.Serialise());
 }
 
 }  // namespace tapcel::shell
