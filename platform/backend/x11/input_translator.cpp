@@ -101,7 +101,17 @@ bool InputTranslator::FocusIsOurs() {
 
 void InputTranslator::TranslateFocusIn(const XFocusChangeEvent& focus, SurfaceId surface,
                                        std::deque<InputEvent>& out) {
-  if (!IsRealFocusChange(focus.mode, focus.detail) || focused_ == surface) {
+  if (!IsRealFocusChange(focus.mode, focus.detail)) {
+    return;
+  }
+  // The focus has come, from the request or from a window manager: a request still waiting for
+  // the window to become viewable must not take it back later, when another window covers this
+  // one and the visibility change looks like a new map.
+  if (SurfaceRecord* record = surfaces_.Find(surface)) {
+    record->focusWhenMapped = false;
+    record->focusDue = false;
+  }
+  if (focused_ == surface) {
     return;
   }
   focused_ = surface;
@@ -136,6 +146,13 @@ void InputTranslator::RequestFocus(SurfaceId surface) {
   SurfaceRecord* record = surfaces_.Find(surface);
   if (record == nullptr) {
     return;
+  }
+  // The latest request wins: an earlier one for another window still waiting is dropped.
+  for (auto& [id, other] : surfaces_.all()) {
+    if (id != surface) {
+      other.focusWhenMapped = false;
+      other.focusDue = false;
+    }
   }
   XWindowAttributes attributes{};
   bool viewable = record->mapped &&

@@ -36,6 +36,9 @@ int RunWindow(Backend& backend, const std::string& className, const std::string&
     backend.ShowSurface(surface, true);
     backend.Present(surface, tapcel::Surface(200, 150, 0x00336699), {0, 0, 200, 150});
   }
+  // A search answered by the server comes after the window and its names on the same
+  // connection, so they exist for the test before it reads the id.
+  backend.FindForeignWindow(&desc.className, &desc.title);
   std::printf("%llu\n", static_cast<unsigned long long>(backend.ForeignIdOf(surface)));
   WaitForStdinToClose(backend);
   return 0;

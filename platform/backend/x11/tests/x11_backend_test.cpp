@@ -80,7 +80,7 @@ TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
   // The focus moving between the program's own windows is no loss.
   events_.clear();
   SurfaceId second = OpenFocused(400, 100, 200, 200, kMark);
-  EXPECT_EQ(FocusWindow(), static_cast<Window>(backend_->ForeignIdOf(second)));
+  EXPECT_TRUE(WaitForFocus(static_cast<Window>(backend_->ForeignIdOf(second))));
   backend_->FocusSurface(first);
   ASSERT_TRUE(WaitFor(InputKind::FocusIn, first));
   for (const InputEvent& e : events_) {
@@ -98,7 +98,7 @@ TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
     return e.kind == InputKind::FocusOut && e.surface == first;
   };
   EXPECT_TRUE(std::any_of(events_.begin(), events_.end(), lostFocus) || WaitFor(lostFocus));
-  EXPECT_EQ(FocusWindow(), static_cast<Window>(std::stoull(id)));
+  EXPECT_TRUE(WaitForFocus(static_cast<Window>(std::stoull(id))));
 }
 
 // Binds characters to spare key codes for the length of a test. Without it xdotool binds a
@@ -272,7 +272,7 @@ TEST_P(X11BackendTest, FindsRaisesAndFocusesAnotherProcesssWindow) {
   XWindowAttributes attributes{};
   XGetWindowAttributes(observer_, static_cast<Window>(window), &attributes);
   EXPECT_EQ(attributes.map_state, IsViewable);
-  EXPECT_EQ(FocusWindow(), static_cast<Window>(window));
+  EXPECT_TRUE(WaitForFocus(static_cast<Window>(window)));
 }
 
 TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {

@@ -200,6 +200,21 @@ bool X11BackendTest::WaitForPixel(ForeignId window, int x, int y, std::uint32_t 
   return false;
 }
 
+bool X11BackendTest::WaitForFocus(Window window) {
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < deadline) {
+    if (FocusWindow() == window) {
+      Drain(100);
+      if (FocusWindow() == window) {
+        return true;
+      }
+    }
+    Drain(20);
+  }
+  ADD_FAILURE() << "the focus is on " << std::hex << FocusWindow() << ", not " << window;
+  return false;
+}
+
 bool X11BackendTest::WaitForPosition(ForeignId window, int x, int y) {
   const auto deadline = Clock::now() + std::chrono::seconds(3);
   int atX = 0;

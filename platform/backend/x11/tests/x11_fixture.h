@@ -58,6 +58,9 @@ class X11BackendTest : public testing::TestWithParam<const char*> {
   Window FocusWindow();
   // Polls until the observed pixel has the colour (the server paints asynchronously).
   bool WaitForPixel(ForeignId window, int x, int y, std::uint32_t colour);
+  // Polls until the observed focus is on the window and stays there a moment: a window manager
+  // may pass the focus among the program's windows while it takes a new one in.
+  bool WaitForFocus(Window window);
   // Polls until the window's top-left is there (a window manager places it after mapping).
   bool WaitForPosition(ForeignId window, int x, int y);
 
