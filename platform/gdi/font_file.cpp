@@ -1,4 +1,5 @@
 #include "platform/gdi/font_file.h"
+#include "platform/base/file_replace.h"
 
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
@@ -40,14 +41,8 @@ std::string ReadFirstLine(const std::string& file) {
 void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
-  const std::string line = fontPath + '\n';
-  const int fd = open(cacheFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return;  // a cache that cannot be written only costs the next start time
-  }
-  const ssize_t written = write(fd, line.data(), line.size());
-  (void)written;
-  close(fd);
+  // A cache that cannot be written only costs the next start time.
+  base::ReplaceFile(cacheFile, fontPath + '\n');
 }
 
 // $XDG_CACHE_HOME/tapcel, else $HOME/.cache/tapcel; empty when neither is set.

@@ -1,4 +1,5 @@
 #include "platform/gdi/glyph_cache_file.h"
+#include "platform/base/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,21 +31,6 @@ bool ReadWhole(int fd, std::string* bytes) {
       return false;  // shrunk while read: the writer's rename makes this a stale file anyway
     }
     got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool WriteWhole(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
   }
   return true;
 }
@@ -82,19 +68,7 @@ bool StoreGlyphCache(const std::string& file, const GlyphCacheContents& contents
   }
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  const std::string temporary = file + "." + std::to_string(getpid()) + ".new";
-  const int fd =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) {
-    return false;
-  }
-  const bool written = WriteWhole(fd, SerializeGlyphCache(contents));
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temporary.c_str(), file.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return base::ReplaceFile(file, SerializeGlyphCache(contents));
 }
 
 }  // namespace tapcel::gdi

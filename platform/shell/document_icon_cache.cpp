@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/base/file_replace.h"
 #include "platform/shell/key_file.h"
 #include "platform/shell/xdg_dirs.h"
 
@@ -106,7 +107,7 @@ void StoreDocumentIcons(const std::string& folder, const std::string& document,
     data += name + "\n";
   }
   MakeFolders(folder);
-  ReplaceFile(EntryPath(folder, document), data);
+  base::ReplaceFile(EntryPath(folder, document), data);
 }
 
 }  // namespace tapcel::shell

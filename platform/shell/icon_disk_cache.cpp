@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/file_replace.h"
 #include "platform/shell/key_file.h"
 #include "platform/shell/xdg_dirs.h"
 
@@ -101,7 +102,7 @@ void StoreCachedIcon(const std::string& folder, const std::string& source, int s
   data += source;
   data.append(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size() * 4);
   MakeFolders(folder);
-  ReplaceFile(EntryPath(folder, source, size), data);
+  base::ReplaceFile(EntryPath(folder, source, size), data);
 }
 
 }  // namespace tapcel::shell

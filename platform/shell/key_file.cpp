@@ -65,21 +65,6 @@ const KeyFileGroup* FindGroup(const std::vector<KeyFileGroup>& groups, std::stri
   return nullptr;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + "." + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    return false;
-  }
-  const bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  close(fd);
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 bool ReadSmallFile(const std::string& path, std::string* bytes, std::size_t maxBytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {

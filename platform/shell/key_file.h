@@ -25,10 +25,6 @@ const KeyFileGroup* FindGroup(const std::vector<KeyFileGroup>& groups, std::stri
 
 // Reads a whole small file; false when it cannot be read. Files above maxBytes are refused.
 bool ReadSmallFile(const std::string& path, std::string* bytes, std::size_t maxBytes = 1 << 20);
-// Replaces the file with bytes (private to the user, 0600) through a temporary file beside it and
-// a rename, so a reader never sees half a file; false when it could not be written, and then
-// nothing is left behind.
-bool ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The desktop-entry string escapes \s \n \t \r \\ resolved; other backslashes stay.
 std::string UnescapeValue(std::string_view value);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "platform/base/file_replace.h"
 #include "platform/shell/document_icon_cache.h"
 #include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_theme.h"
@@ -249,7 +250,7 @@ ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t envir
 
 void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table) {
   MakeFolders(file.substr(0, file.rfind('/')));
-  ReplaceFile(file, table.Serialise());
+  base::ReplaceFile(file, table.Serialise());
 }
 
 }  // namespace tapcel::shell

@@ -1,0 +1,64 @@
+// Replacing a cache file: the whole new content or the old, and no temporary file left behind
+// whatever the outcome.
+#include "platform/base/file_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tapcel::base {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileReplaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tapcel-replace-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::size_t FilesInFolder() const {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(FileReplaceTest, WritesAndReplacesPrivatelyLeavingOnlyTheFile) {
+  const fs::path file = folder_ / "cache";
+  ASSERT_TRUE(ReplaceFile(file, "first"));
+  ASSERT_TRUE(ReplaceFile(file, std::string(100000, 'x') + "second"));
+  EXPECT_EQ(Read(file), std::string(100000, 'x') + "second");
+  ASSERT_TRUE(ReplaceFile(file, ""));
+  EXPECT_EQ(Read(file), "");
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(FileReplaceTest, APathThatCannotBeWrittenFailsAndLeavesNothing) {
+  EXPECT_FALSE(ReplaceFile("", "bytes"));
+  EXPECT_FALSE(ReplaceFile(folder_ / "missing" / "cache", "bytes"));
+  // A folder in the file's place is not replaced.
+  fs::create_directories(folder_ / "taken");
+  EXPECT_FALSE(ReplaceFile(folder_ / "taken", "bytes"));
+  EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
+  EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+}  // namespace
+}  // namespace tapcel::base
