@@ -71,8 +71,10 @@ bool Painted(const Probe& probe) {
   return true;
 }
 
-// One run in microseconds, -1 when the program did not paint within ten seconds.
-long MeasureOnce(const Probe& probe, char** argv) {
+// One run in microseconds, -1 when the program did not paint within ten seconds. A warm-up
+// run lives on a while after its paint, as a program does in use: it writes its caches once
+// it waits for input, and a start ended at once would leave the measured starts cold.
+long MeasureOnce(const Probe& probe, char** argv, bool warmup) {
   const auto start = Clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
@@ -86,6 +88,9 @@ long MeasureOnce(const Probe& probe, char** argv) {
       break;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (warmup) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -134,7 +139,7 @@ int main(int argc, char** argv) {
   Probe probe = MakeProbe(display, colour, onePoint ? offset : nullptr);
   std::vector<long> times;
   for (int i = 0; i < warmup + runs; ++i) {
-    long t = MeasureOnce(probe, argv + 4);
+    long t = MeasureOnce(probe, argv + 4, i < warmup);
     if (t < 0) {
       std::fprintf(stderr, "run %d: no paint\n", i);
       return 1;
