@@ -68,14 +68,15 @@ SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   record.window = CreateSurfaceWindow(*connection_, desc, owner ? owner->window : None);
   record.place = ClampToX(desc.x, desc.y, desc.width, desc.height);
   record.image = std::make_unique<WindowImage>(*connection_, record.window);
-  XFlush(connection_->display());
+  // Not flushed: nothing shows until the window is mapped, and the map, a present or the next
+  // wait sends the requests (a dialog's set-up makes several windows and moves them first).
   return surfaces_.Add(std::move(record));
 }
 
 void X11Backend::SetTitle(SurfaceId surface, const std::u16string& title) {
   if (SurfaceRecord* record = surfaces_.Find(surface)) {
     SetWindowTitle(*connection_, record->window, title);
-    XFlush(connection_->display());
+    FlushIfShown(*record);
   }
 }
 
@@ -109,7 +110,13 @@ void X11Backend::MoveSurface(SurfaceId surface, int x, int y, int width, int hei
   XMoveResizeWindow(connection_->display(), record->window, record->place.x, record->place.y,
                     static_cast<unsigned>(record->place.width),
                     static_cast<unsigned>(record->place.height));
-  XFlush(connection_->display());
+  FlushIfShown(*record);
+}
+
+void X11Backend::FlushIfShown(const SurfaceRecord& record) {
+  if (record.mapped) {
+    XFlush(connection_->display());
+  }
 }
 
 void X11Backend::DestroySurface(SurfaceId surface) {

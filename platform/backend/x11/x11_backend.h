@@ -47,6 +47,9 @@ class X11Backend final : public Backend {
   // need.
   void FinishSetUpBeforeWaiting();
   const ScreenSize& Screen();
+  // A change to a window on the screen goes out at once; one to a window not mapped waits for
+  // the next flush.
+  void FlushIfShown(const SurfaceRecord& record);
 
   std::unique_ptr<Connection> connection_;  // first in, last out: everything below uses it
   TextInput textInput_;
