@@ -108,8 +108,7 @@ void InputTranslator::TranslateFocusIn(const XFocusChangeEvent& focus, SurfaceId
   // the window to become viewable must not take it back later, when another window covers this
   // one and the visibility change looks like a new map.
   if (SurfaceRecord* record = surfaces_.Find(surface)) {
-    record->focusWhenMapped = false;
-    record->focusDue = false;
+    record->DropFocusRequest();
   }
   if (focused_ == surface) {
     return;
@@ -150,8 +149,7 @@ void InputTranslator::RequestFocus(SurfaceId surface) {
   // The latest request wins: an earlier one for another window still waiting is dropped.
   for (auto& [id, other] : surfaces_.all()) {
     if (id != surface) {
-      other.focusWhenMapped = false;
-      other.focusDue = false;
+      other.DropFocusRequest();
     }
   }
   XWindowAttributes attributes{};

@@ -21,6 +21,12 @@ struct SurfaceRecord {
   bool textInput = false;        // keys go through the input context
   XIC inputContext = nullptr;    // null without an input method
   std::unique_ptr<WindowImage> image;
+
+  // Forgets a focus request still waiting for the window to become viewable.
+  void DropFocusRequest() {
+    focusWhenMapped = false;
+    focusDue = false;
+  }
 };
 
 class SurfaceTable {

@@ -92,7 +92,7 @@ void X11Backend::ShowSurface(SurfaceId surface, bool visible) {
     XMapRaised(d, record->window);
   } else {
     XWithdrawWindow(d, record->window, connection_->screen());
-    record->focusWhenMapped = false;
+    record->DropFocusRequest();
     // Not flushed: a program that hides its window to start another (the launcher) gets there
     // before the server wakes to repaint what was under it; the next wait sends the requests.
     return;
