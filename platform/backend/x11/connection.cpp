@@ -1,5 +1,6 @@
 #include "platform/backend/x11/connection.h"
 
+#include <sys/socket.h>
 #include "platform/backend/x11/xlib.h"
 
 #include <cstdlib>
@@ -23,6 +24,17 @@ constexpr const char* kCommonAtoms[] = {"UTF8_STRING",
                                         "_NET_WM_WINDOW_TYPE_NORMAL",
                                         "_NET_WM_WINDOW_TYPE_DIALOG",
                                         "_NET_WM_PID"};
+
+// A window's whole frame fits in the socket's send buffer: the put is handed to the kernel at
+// once and the server reads it in one go, instead of client and server waking each other for
+// every piece that the default buffer (about 200 kB) holds. The kernel caps the size at its
+// net.core.wmem_max; a smaller buffer is only slower.
+constexpr int kSendBufferBytes = 1 << 20;
+
+void EnlargeSendBuffer(Display* display) {
+  int size = kSendBufferBytes;
+  setsockopt(ConnectionNumber(display), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+}
 
 int KeepPrivateData(XExtData*) {
   return 0;
@@ -50,6 +62,7 @@ std::unique_ptr<Connection> Connection::Open() {
     return nullptr;
   }
   XSetErrorHandler(RecordXError);
+  EnlargeSendBuffer(display);
   std::unique_ptr<Connection> connection(new Connection(display));
   connection->AttachToDisplay();
   return connection;
