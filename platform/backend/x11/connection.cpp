@@ -4,7 +4,12 @@
 #include "platform/backend/x11/xlib.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "platform/backend/x11/async_reply.h"
+// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
+#include <X11/Xlibint.h>
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -83,6 +88,7 @@ void Connection::AttachToDisplay() {
 
 Connection::~Connection() {
   XSync(display_, False);
+  extensionQueries_.clear();  // their handlers leave the display before it goes
   XCloseDisplay(display_);
 }
 
@@ -125,10 +131,39 @@ int Connection::TakeError() {
   return code;
 }
 
+void Connection::PrefetchExtension(const char* name) {
+  if (extensionOpcodes_.count(name) != 0 || extensionQueries_.count(name) != 0) {
+    return;
+  }
+  Display* dpy = display_;  // the name the request macros use
+  const auto length = static_cast<CARD16>(std::strlen(name));
+  LockDisplay(dpy);
+  xQueryExtensionReq* request = nullptr;
+  GetReq(QueryExtension, request);
+  request->nbytes = length;
+  request->length += static_cast<CARD16>((length + 3) >> 2);
+  auto query = std::make_unique<AsyncReply>(dpy);
+  Data(dpy, name, static_cast<long>(length));
+  UnlockDisplay(dpy);
+  extensionQueries_.emplace(name, std::move(query));
+}
+
 int Connection::ExtensionOpcode(const char* name) {
   auto found = extensionOpcodes_.find(name);
   if (found != extensionOpcodes_.end()) {
     return found->second;
+  }
+  if (auto asked = extensionQueries_.find(name); asked != extensionQueries_.end()) {
+    const std::vector<unsigned char>& bytes = asked->second->Wait();
+    xQueryExtensionReply reply{};
+    if (bytes.size() >= sizeof reply) {
+      std::memcpy(&reply, bytes.data(), sizeof reply);
+      int opcode = reply.present ? reply.major_opcode : 0;
+      extensionQueries_.erase(asked);
+      extensionOpcodes_.emplace(name, opcode);
+      return opcode;
+    }
+    extensionQueries_.erase(asked);  // no answer: asked again below
   }
   int opcode = 0;
   int firstEvent = 0;

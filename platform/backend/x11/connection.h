@@ -4,11 +4,14 @@
 
 #include "platform/backend/x11/xlib.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace tapcel::backend::x11 {
+
+class AsyncReply;
 
 class Connection {
  public:
@@ -34,6 +37,9 @@ class Connection {
 
   // The major opcode of a server extension, 0 without it; asked for once per connection.
   int ExtensionOpcode(const char* name);
+  // Asks for an extension's opcode without waiting: the answer comes with the next round trip
+  // the program makes, and ExtensionOpcode waits for it only when none was made.
+  void PrefetchExtension(const char* name);
 
   // Whether the window manager supports an EWMH hint (_NET_SUPPORTED on the root window).
   bool WindowManagerSupports(const char* atomName);
@@ -48,6 +54,7 @@ class Connection {
   Display* display_;
   std::unordered_map<std::string, Atom> atoms_;
   std::unordered_map<std::string, int> extensionOpcodes_;
+  std::map<std::string, std::unique_ptr<AsyncReply>> extensionQueries_;
   bool commonAtomsFetched_ = false;
   int firstError_ = 0;
 };

@@ -46,14 +46,31 @@ std::vector<Monitor> ParseMonitors(const std::vector<CARD32>& words, CARD32 coun
   return monitors;
 }
 
-// The active monitors (RandR 1.5), asked for in one round trip through Xlib's own request
-// calls: libXrandr's first call also looks up the generic event extension, two round trips more
-// before a program's first window. A server older than RandR 1.5 answers with an error, which
-// the connection records (callers of TakeError clear it first), and the list is empty.
-std::vector<Monitor> ActiveMonitors(Connection& c) {
+// The active monitors of a RandR 1.5 reply. A server older than RandR 1.5 answered with an error
+// (which the connection records; callers of TakeError clear it first): no monitors.
+std::vector<Monitor> MonitorsOfReply(const std::vector<unsigned char>& bytes) {
+  xRRGetMonitorsReply reply{};
+  if (bytes.size() < sizeof reply) {
+    return {};
+  }
+  std::memcpy(&reply, bytes.data(), sizeof reply);
+  const std::size_t available = (bytes.size() - sizeof reply) / 4;
+  if (reply.length > kMostReplyWords || reply.length > available) {
+    return {};
+  }
+  std::vector<CARD32> words(reply.length);
+  std::memcpy(words.data(), bytes.data() + sizeof reply, words.size() * 4);
+  return ParseMonitors(words, reply.nmonitors);
+}
+
+}  // namespace
+
+// Through Xlib's own request calls: libXrandr's first call also looks up the generic event
+// extension, two round trips more before a program's first window.
+std::unique_ptr<AsyncReply> AskForMonitors(Connection& c) {
   int opcode = c.ExtensionOpcode("RANDR");
   if (opcode == 0) {
-    return {};
+    return nullptr;
   }
   Display* dpy = c.display();  // the name the request macros use
   LockDisplay(dpy);
@@ -63,27 +80,16 @@ std::vector<Monitor> ActiveMonitors(Connection& c) {
   request->randrReqType = X_RRGetMonitors;
   request->window = static_cast<CARD32>(c.root());
   request->get_active = xTrue;
-  xRRGetMonitorsReply reply{};
-  std::vector<CARD32> words;
-  if (_XReply(dpy, reinterpret_cast<xReply*>(&reply), 0, xFalse) != 0) {
-    if (reply.length <= kMostReplyWords) {
-      words.resize(reply.length);
-      _XRead(dpy, reinterpret_cast<char*>(words.data()), static_cast<long>(reply.length) * 4);
-    } else {
-      _XEatDataWords(dpy, reply.length);
-    }
-  }
+  auto reply = std::make_unique<AsyncReply>(dpy);
   UnlockDisplay(dpy);
-  SyncHandle();
-  return ParseMonitors(words, reply.nmonitors);
+  return reply;
 }
 
-}  // namespace
-
-ScreenSize ScreenOfPointer(Connection& c) {
+ScreenSize ScreenOfPointer(Connection& c, AsyncReply* monitorReply) {
   Display* d = c.display();
   ScreenSize whole{DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
-  std::vector<Monitor> monitors = ActiveMonitors(c);
+  std::vector<Monitor> monitors =
+      monitorReply != nullptr ? MonitorsOfReply(monitorReply->Wait()) : std::vector<Monitor>{};
   int x = 0;
   int y = 0;
   if (monitors.size() > 1 && PointerPosition(c, x, y)) {

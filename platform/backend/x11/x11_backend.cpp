@@ -9,6 +9,7 @@
 
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/foreign_windows.h"
+#include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/surface_window.h"
 
 namespace tapcel::backend {
@@ -35,10 +36,11 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
       textInput_(*connection_),
       claims_(*connection_),
       translator_(*connection_, surfaces_, textInput_) {
-  // Every program asks for the screen before its first window; asked now, right after the
-  // connection's own round trips, its two find the server awake (later, alone between the
-  // program's own work, each waits for the server to wake: ~0.1 ms).
-  Screen();
+  // Every program asks for the screen before its first window: the extension is asked for now
+  // and the monitors with the instance claim (or at the first question), so that both answers
+  // come with round trips made anyway instead of two of their own (~0.1 ms each when the
+  // server has to wake for them).
+  connection_->PrefetchExtension("RANDR");
 }
 
 void X11Backend::FinishSetUpBeforeWaiting() {
@@ -212,7 +214,11 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
 
 const ScreenSize& X11Backend::Screen() {
   if (!screen_) {
-    screen_ = ScreenOfPointer(*connection_);
+    if (!monitorQuery_) {
+      monitorQuery_ = AskForMonitors(*connection_);
+    }
+    screen_ = ScreenOfPointer(*connection_, monitorQuery_.get());
+    monitorQuery_.reset();
   }
   return *screen_;
 }
@@ -240,6 +246,12 @@ ForeignId X11Backend::ForeignIdOf(SurfaceId surface) {
 }
 
 bool X11Backend::ClaimInstance(const std::string& key) {
+  // The claim's atom brings the extension's answer; the monitors are asked for before the
+  // claim's own round trip, which brings them.
+  connection_->Intern(InstanceSelectionName(key));
+  if (!screen_ && !monitorQuery_) {
+    monitorQuery_ = AskForMonitors(*connection_);
+  }
   return claims_.Claim(key);
 }
 

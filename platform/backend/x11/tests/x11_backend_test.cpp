@@ -7,7 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/factories.h"
+#include "platform/backend/x11/async_reply.h"
+#include "platform/backend/x11/connection.h"
 #include "platform/backend/x11/utf.h"
+// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
+#include <X11/Xlibint.h>
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -289,6 +294,47 @@ TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
   backend_.reset();
   Peer after({"claim", key});
   EXPECT_EQ(after.ReadLine(), "1");
+}
+
+// Questions asked without waiting are answered by the next round trip made anyway: taking the
+// answers then sends nothing more. A question the server refuses gives an empty answer.
+TEST_P(X11BackendTest, QuestionsAskedAheadComeWithTheNextRoundTrip) {
+  std::unique_ptr<Connection> connection = Connection::Open();
+  ASSERT_NE(connection, nullptr);
+  Display* dpy = connection->display();
+  connection->PrefetchExtension("RANDR");
+  connection->PrefetchExtension("NO-SUCH-EXTENSION");
+  LockDisplay(dpy);
+  xResourceReq* request = nullptr;
+  GetResReq(GetAtomName, None, request);  // atom 0: the server answers BadAtom
+  auto refused = std::make_unique<AsyncReply>(dpy);
+  UnlockDisplay(dpy);
+  connection->Intern("_TAPCEL_TEST_ROUND_TRIP");
+
+  const unsigned long before = NextRequest(dpy);
+  int opcode = 0;
+  int firstEvent = 0;
+  int firstError = 0;
+  const bool present = XQueryExtension(observer_, "RANDR", &opcode, &firstEvent, &firstError);
+  EXPECT_EQ(connection->ExtensionOpcode("RANDR"), present ? opcode : 0);
+  EXPECT_EQ(connection->ExtensionOpcode("NO-SUCH-EXTENSION"), 0);
+  EXPECT_EQ(NextRequest(dpy), before) << "an answer was waited for";
+  EXPECT_TRUE(refused->Wait().empty());
+  EXPECT_NE(connection->TakeError(), 0) << "the refusal reached the error handler";
+}
+
+// The screen is the server's whether the instance claim brought the monitors or the first
+// question asked for them.
+TEST_P(X11BackendTest, ScreenSizeWithAndWithoutTheClaimFirst) {
+  const int width = DisplayWidth(observer_, DefaultScreen(observer_));
+  const int height = DisplayHeight(observer_, DefaultScreen(observer_));
+  EXPECT_TRUE(backend_->ClaimInstance("/tmp/x11-test/" + std::to_string(getpid()) + "/screen"));
+  EXPECT_EQ(backend_->ScreenWidth(), width);
+  EXPECT_EQ(backend_->ScreenHeight(), height);
+  std::unique_ptr<Backend> unclaimed = CreateX11Backend();
+  ASSERT_NE(unclaimed, nullptr);
+  EXPECT_EQ(unclaimed->ScreenHeight(), height);
+  EXPECT_EQ(unclaimed->ScreenWidth(), width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, X11BackendTest, testing::Values(TAPCEL_X11_TEST_DISPLAY),
