@@ -1,4 +1,4 @@
-#include <vector>
+#include <memory>
 
 #include "platform/crt/module.h"
 #include "programlist/program_list.h"
@@ -28,10 +28,11 @@ std::u16string ProgramListPathFor(std::u16string_view executablePath) {
 
 std::u16string ProgramListPath() {
   // The executable path is fetched whole, so an overlong one is refused rather than read cut.
-  std::vector<char16_t> buffer(kLongestExecutablePath);
-  DWORD length = GetModuleFileNameW(nullptr, buffer.data(), kLongestExecutablePath);
+  // The buffer is not cleared: a start then touches only the memory the path fills, not 64 kB.
+  std::unique_ptr<char16_t[]> buffer(new char16_t[kLongestExecutablePath]);
+  DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kLongestExecutablePath);
   if (length == 0 || length >= kLongestExecutablePath) {
     return {};
   }
-  return ProgramListPathFor(std::u16string_view(buffer.data(), length));
+  return ProgramListPathFor(std::u16string_view(buffer.get(), length));
 }
