@@ -31,6 +31,12 @@ unsigned long ToMask(std::uint32_t channel, unsigned long mask) {
   return (value << shift) & mask;
 }
 
+// Puts go in bands of rows of about this size. The X server reads each request into a buffer
+// that it keeps between requests up to a few tens of kB; a whole frame in one request (Xlib
+// splits at 256 kB) makes it take fresh memory for every new client and free it again, about
+// 100 page faults in the server before the first frame shows.
+constexpr int kPutBandBytes = 32 * 1024;
+
 // The server takes the layer's 0x00RRGGBB words as they are.
 bool HasSurfaceLayout(const XImage& image) {
   return image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
@@ -176,7 +182,11 @@ void WindowImage::Put(const Rect& area) {
     XShmPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, w, h, False);
     putPending_ = true;
   } else {
-    XPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, w, h);
+    const int band = std::max(1, kPutBandBytes / std::max(area.width * 4, 1));
+    for (int y = area.y; y < area.y + area.height; y += band) {
+      const int rows = std::min(band, area.y + area.height - y);
+      XPutImage(d, window_, gc_, image_, area.x, y, area.x, y, w, static_cast<unsigned>(rows));
+    }
   }
   XFlush(d);
 }

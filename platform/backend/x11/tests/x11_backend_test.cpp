@@ -73,6 +73,25 @@ TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
   EXPECT_TRUE(WaitForPosition(window, 100, 132));
 }
 
+// A whole frame goes to the server in bands of rows: every row lands where it belongs, the last
+// one included.
+TEST_P(X11BackendTest, AWholeFrameShowsEveryRowInPlace) {
+  SurfaceId surface = OpenFocused(40, 60, 280, 375, kFill);
+  Surface pixels(280, 375);
+  for (int y = 0; y < 375; ++y) {
+    for (int x = 0; x < 280; ++x) {
+      pixels.At(x, y) = static_cast<std::uint32_t>(y << 8 | (x & 0xFF));
+    }
+  }
+  Present(surface, pixels, {0, 0, 280, 375});
+  ForeignId window = backend_->ForeignIdOf(surface);
+  for (int y : {0, 28, 29, 30, 57, 58, 200, 373, 374}) {
+    EXPECT_TRUE(WaitForPixel(window, 3, y, static_cast<std::uint32_t>(y << 8 | 3))) << "row " << y;
+    EXPECT_TRUE(WaitForPixel(window, 279, y, static_cast<std::uint32_t>(y << 8 | 23)))
+        << "row " << y;
+  }
+}
+
 TEST_P(X11BackendTest, ReportsLosingTheFocusOnlyToOtherPrograms) {
   SurfaceId first = OpenFocused(100, 100, 200, 200, kFill);
   // Hiding the focused window loses the focus.
