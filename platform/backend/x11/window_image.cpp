@@ -31,11 +31,11 @@ unsigned long ToMask(std::uint32_t channel, unsigned long mask) {
   return (value << shift) & mask;
 }
 
-// Puts go in bands of rows of about this size. The X server reads each request into a buffer
-// that it keeps between requests up to a few tens of kB; a whole frame in one request (Xlib
-// splits at 256 kB) makes it take fresh memory for every new client and free it again, about
-// 100 page faults in the server before the first frame shows.
-constexpr int kPutBandBytes = 32 * 1024;
+// Puts go in bands of rows of at most this many bytes with their request header. The X server
+// reads each request into a buffer that it keeps between requests up to 32 kB; a whole frame in
+// one request (Xlib splits at 256 kB) makes it take fresh memory for every new client and free
+// it again, about 100 page faults in the server before the first frame shows.
+constexpr int kPutBandBytes = 32 * 1024 - 32;
 
 // The server takes the layer's 0x00RRGGBB words as they are.
 bool HasSurfaceLayout(const XImage& image) {
