@@ -62,7 +62,12 @@ int RecordXError(Display* display, XErrorEvent* error) {
 }  // namespace
 
 std::unique_ptr<Connection> Connection::Open() {
+  // Xlib sets up XKB while it opens the display, two round trips before the program's first
+  // window; the backend does it after the first frame (EnableKeyboardExtension). Until then a
+  // key is read through the core keyboard map, which Xlib falls back to.
+  XkbIgnoreExtension(True);
   Display* display = XOpenDisplay(nullptr);
+  XkbIgnoreExtension(False);
   if (display == nullptr) {
     return nullptr;
   }
@@ -116,6 +121,23 @@ Atom Connection::Intern(const std::string& name) {
     atoms_.emplace(names[i], atoms[i]);
   }
   return atoms[0];
+}
+
+bool Connection::EnableKeyboardExtension() {
+  if (!keyboardExtensionAsked_) {
+    keyboardExtensionAsked_ = true;
+    int major = XkbMajorVersion;
+    int minor = XkbMinorVersion;
+    // Asked with version pointers, Xlib sets the extension up although the display was opened
+    // without it; the display's "no XKB" mark from the open goes once it is in use.
+    keyboardExtension_ = XkbUseExtension(display_, &major, &minor) != 0;
+    if (keyboardExtension_) {
+      LockDisplay(display_);
+      display_->flags = display_->flags & ~static_cast<unsigned long>(XlibDisplayNoXkb);
+      UnlockDisplay(display_);
+    }
+  }
+  return keyboardExtension_;
 }
 
 void Connection::RecordError(int code) {

@@ -41,6 +41,10 @@ class Connection {
   // the program makes, and ExtensionOpcode waits for it only when none was made.
   void PrefetchExtension(const char* name);
 
+  // Sets XKB up (the display is opened without it, to save its round trips before the first
+  // window); false where the server lacks it. Asked once per connection.
+  bool EnableKeyboardExtension();
+
   // Whether the window manager supports an EWMH hint (_NET_SUPPORTED on the root window).
   bool WindowManagerSupports(const char* atomName);
 
@@ -56,6 +60,8 @@ class Connection {
   std::unordered_map<std::string, int> extensionOpcodes_;
   std::map<std::string, std::unique_ptr<AsyncReply>> extensionQueries_;
   bool commonAtomsFetched_ = false;
+  bool keyboardExtensionAsked_ = false;
+  bool keyboardExtension_ = false;
   int firstError_ = 0;
 };
 

@@ -45,6 +45,7 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
 
 void X11Backend::FinishSetUpBeforeWaiting() {
   setUpFinished_ = true;
+  connection_->EnableKeyboardExtension();
   // A held key then gives repeated presses and one release, as the device's keyboard does; a
   // key cannot repeat before the program has waited for it once.
   Bool supported = False;
@@ -167,6 +168,9 @@ bool X11Backend::DrainConnection() {
   while (ready_.empty() && XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
+    if (!setUpFinished_ && (event.type == KeyPress || event.type == KeyRelease)) {
+      FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
+    }
     if (!claims_.HandleSelectionRequest(event)) {
       translator_.Translate(event, ready_);
     }
