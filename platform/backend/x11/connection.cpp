@@ -178,14 +178,17 @@ int Connection::ExtensionOpcode(const char* name) {
   if (auto asked = extensionQueries_.find(name); asked != extensionQueries_.end()) {
     const std::vector<unsigned char>& bytes = asked->second->Wait();
     xQueryExtensionReply reply{};
-    if (bytes.size() >= sizeof reply) {
+    const bool answered = bytes.size() >= sizeof reply;
+    if (answered) {
       std::memcpy(&reply, bytes.data(), sizeof reply);
-      int opcode = reply.present ? reply.major_opcode : 0;
-      extensionQueries_.erase(asked);
+    }
+    extensionQueries_.erase(asked);
+    if (answered) {
+      const int opcode = reply.present ? reply.major_opcode : 0;
       extensionOpcodes_.emplace(name, opcode);
       return opcode;
     }
-    extensionQueries_.erase(asked);  // no answer: asked again below
+    // No answer: asked again below.
   }
   int opcode = 0;
   int firstEvent = 0;
