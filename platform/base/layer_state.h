@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/base/idle_work.h"
+
 namespace tapcel {
 
 class ServiceState {
@@ -27,14 +29,13 @@ class LayerState {
     return static_cast<T&>(*slot);
   }
 
-  // Installs a state object explicitly (a test choosing the headless backend, for instance).
-  void Install(Service service, std::unique_ptr<ServiceState> state) {
-    slots_[static_cast<int>(service)] = std::move(state);
-  }
-
   bool Has(Service service) const { return slots_[static_cast<int>(service)] != nullptr; }
 
+  // Work for the next wait (idle_work.h), dropped before the services it may refer to go.
+  base::IdleWork& Idle() { return idle_; }
+
   void Reset() {
+    idle_.Drop();
     for (int i = static_cast<int>(Service::Count) - 1; i >= 0; --i) {
       slots_[i].reset();
     }
@@ -43,6 +44,7 @@ class LayerState {
   ~LayerState() { Reset(); }
 
  private:
+  base::IdleWork idle_;
   std::array<std::unique_ptr<ServiceState>, static_cast<int>(Service::Count)> slots_;
 };
 

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/idle_work.h"
+#include "platform/gdi/gdi.h"
 #include "platform/gdi/glyph_cache_file.h"
 
 namespace tapcel::gdi {
@@ -213,7 +215,7 @@ FaceMetrics FontRenderer::Metrics(int emPixels) {
     m.descent = CeilPixels(-size.descender);
     m.maxWidth = CeilPixels(size.max_advance);
     m.averageWidth = GlyphFor(emPixels, U'x').advance;
-    changed_ = true;
+    MarkChanged();
   } else {
     // Without a face: the proportions of a typical Gothic face, so layout still works.
     m.ascent = (emPixels * 7 + 4) / 8;
@@ -253,7 +255,7 @@ Glyph FontRenderer::Render(int emPixels, char32_t codepoint) {
     glyph.advance = emPixels / 2;
     return glyph;
   }
-  changed_ = true;
+  MarkChanged();
   FT_Face face = AsFace(face_);
   FT_UInt index = FT_Get_Char_Index(face, codepoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
@@ -270,6 +272,14 @@ Glyph FontRenderer::Render(int emPixels, char32_t codepoint) {
     }
   }
   return glyph;
+}
+
+// Kept when the program next waits: it may be killed while it waits.
+void FontRenderer::MarkChanged() {
+  if (!changed_) {
+    changed_ = true;
+    base::AtNextIdle(SaveFontCacheIfChanged);
+  }
 }
 
 void FontRenderer::SaveCacheIfChanged() {

@@ -35,6 +35,7 @@ class FontRenderer {
   bool StartedFreeType() const { return library_ != nullptr; }
 
  private:
+  void MarkChanged();
   void LoadCache();
   void OpenFace();
   bool SetSize(int emPixels);

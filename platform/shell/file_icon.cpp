@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/app_icons.h"
 #include "platform/shell/content_type.h"
@@ -19,7 +20,6 @@
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/utf.h"
-#include "platform/user/window.h"
 
 namespace tapcel::shell {
 namespace {
@@ -206,7 +206,7 @@ void KeepResolvedIconsLater() {
   auto& state = State();
   if (!state.knownIconsChanged) {
     state.knownIconsChanged = true;
-    user::BeforeNextWait([] { State().StoreKnownIcons(); });
+    base::AtNextIdle([] { State().StoreKnownIcons(); });
   }
 }
 

@@ -145,7 +145,6 @@ void Enqueue(const InputEvent& e) {
 namespace tapcel::user {
 
 void PullInput(int timeoutMs) {
-  State().retired.clear();
   InputEvent event;
   if (!Backend().WaitInput(event, timeoutMs)) {
     return;

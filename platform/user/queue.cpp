@@ -1,5 +1,6 @@
 // The one message queue: posted messages and backend input in arrival order, then the quit
 // request, then WM_PAINT for a window with an update region once nothing else is waiting.
+#include "platform/base/idle_work.h"
 #include "platform/user/user_state.h"
 
 using namespace tapcel::user;
@@ -75,26 +76,7 @@ bool TakeMessage(MSG* out, HWND hwnd, UINT minFilter, UINT maxFilter, bool remov
   return false;
 }
 
-// Tasks may add tasks for the wait after this one.
-void RunBeforeWaitTasks() {
-  std::vector<std::function<void()>> tasks;
-  tasks.swap(State().beforeWait);
-  for (const auto& task : tasks) {
-    task();
-  }
-}
-
 }  // namespace
-
-namespace tapcel::user {
-
-void BeforeNextWait(std::function<void()> task) {
-  if (task) {
-    State().beforeWait.push_back(std::move(task));
-  }
-}
-
-}  // namespace tapcel::user
 
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
   if (msg == nullptr) {
@@ -107,8 +89,7 @@ BOOL GetMessageW(MSG* msg, HWND hwnd, UINT minFilter, UINT maxFilter) {
       return msg->message == WM_QUIT ? FALSE : TRUE;
     }
     FlushPresents();
-    tapcel::gdi::SaveFontCacheIfChanged();  // the program may be killed while it waits
-    RunBeforeWaitTasks();
+    tapcel::base::RunIdleWork();
     PullInput(-1);
   }
 }

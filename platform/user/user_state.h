@@ -125,12 +125,7 @@ struct UserState : ServiceState {
 
   std::vector<WindowClass> classes;
   std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
-  // Windows destroyed since the last wait for input: their memory (a top-level window's pixels)
-  // goes back at that wait, so that what the program does next, such as starting another
-  // program, does not wait for the pages to be unmapped.
-  std::vector<std::unique_ptr<Window>> retired;
-  std::vector<std::function<void()>> beforeWait;  // BeforeNextWait's tasks
-  std::vector<HWND> zOrder;                       // top-level windows, bottom to top
+  std::vector<HWND> zOrder;  // top-level windows, bottom to top
   std::uintptr_t nextWindow = 0x10000;
   std::map<std::uintptr_t, backend::ForeignId> foreign;  // handles that name foreign windows
   std::map<backend::SurfaceId, HWND> bySurface;

@@ -307,10 +307,6 @@ std::uint32_t SurfaceIdOf(HWND hwnd);
 // Windows alive now (program windows, not foreign handles), for leak checks in tests.
 int CountLiveWindows();
 
-// Runs task once, when the program is next about to wait for input (after its windows are
-// presented): for work that must not delay what the user sees, such as writing a cache.
-void BeforeNextWait(std::function<void()> task);
-
 // Runs the queue until it holds nothing but WM_PAINT and nothing is painted any more, without
 // waiting for backend input beyond what is already there. For tests.
 void PumpPendingMessages();

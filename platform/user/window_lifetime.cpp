@@ -1,6 +1,7 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "platform/base/idle_work.h"
 #include "platform/user/user_state.h"
 
 using namespace tapcel::user;
@@ -87,7 +88,9 @@ void Unlink(HWND hwnd) {
   state.controls.erase(hwnd);
   auto node = state.windows.extract(reinterpret_cast<std::uintptr_t>(hwnd));
   if (!node.empty()) {
-    state.retired.push_back(std::move(node.mapped()));
+    // Its memory (a top-level window's pixels) goes back when the program next waits, so that
+    // what it does next, such as starting another program, does not wait for the pages.
+    tapcel::base::AtNextIdle([retired = std::shared_ptr<Window>(std::move(node.mapped()))] {});
   }
 }
 

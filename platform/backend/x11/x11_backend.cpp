@@ -11,6 +11,7 @@
 #include "platform/backend/x11/foreign_windows.h"
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/surface_window.h"
+#include "platform/base/idle_work.h"
 
 namespace tapcel::backend {
 
@@ -62,7 +63,6 @@ X11Backend::~X11Backend() {
   while (!surfaces_.all().empty()) {
     DestroySurface(surfaces_.all().begin()->first);
   }
-  retiredImages_.clear();
 }
 
 SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
@@ -128,7 +128,12 @@ void X11Backend::DestroySurface(SurfaceId surface) {
     return;
   }
   textInput_.DestroyContext(record->inputContext);
-  retiredImages_.push_back(std::move(record->image));
+  retiredImages_->push_back(std::move(record->image));
+  base::AtNextIdle([images = std::weak_ptr(retiredImages_)] {
+    if (const auto kept = images.lock()) {
+      kept->clear();
+    }
+  });
   XDestroyWindow(connection_->display(), record->window);
   // Not flushed, as a hide is not: the next wait, or the connection's close, sends it.
   surfaces_.Remove(surface);
@@ -181,7 +186,6 @@ bool X11Backend::DrainConnection() {
 bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-  retiredImages_.clear();
   XFlush(connection_->display());
   while (!DrainConnection()) {
     int wait = -1;

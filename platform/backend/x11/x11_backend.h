@@ -55,9 +55,11 @@ class X11Backend final : public Backend {
   TextInput textInput_;
   InstanceClaims claims_;
   SurfaceTable surfaces_;
-  // The images of windows destroyed since the last wait: freed there, not on the way from a
-  // destroyed window to whatever the program does next.
-  std::vector<std::unique_ptr<WindowImage>> retiredImages_;
+  // The images of windows destroyed since the program last waited: freed by the layer's idle
+  // work, not on the way from a destroyed window to whatever the program does next. The task
+  // holds them weakly, as the backend may go first.
+  using RetiredImages = std::vector<std::unique_ptr<WindowImage>>;
+  std::shared_ptr<RetiredImages> retiredImages_ = std::make_shared<RetiredImages>();
   InputTranslator translator_;
   std::deque<InputEvent> ready_;
   bool setUpFinished_ = false;

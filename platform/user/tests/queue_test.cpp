@@ -2,6 +2,8 @@
 // message bits, text from TranslateMessage, the soft-key footer's F1 and F2, presenting.
 #include <gtest/gtest.h>
 
+#include "platform/base/idle_work.h"
+
 #include "platform/user/tests/recorder.h"
 
 using namespace usertest;
@@ -49,7 +51,7 @@ TEST(Queue, ATaskForTheNextWaitRunsWhenTheQueueIsEmptyAndOnlyOnce) {
   HWND hwnd = CreateRecorded(u"w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
   int runs = 0;
   std::uint32_t shownWhenRun = 0;
-  tapcel::user::BeforeNextWait([&] {
+  tapcel::base::AtNextIdle([&] {
     ++runs;
     shownWhenRun = headless::ScreenPixel(10, 10);
   });
