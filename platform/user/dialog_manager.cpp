@@ -1,12 +1,69 @@
-// The dialog manager's keys (Escape, Enter, Tab and Shift+Tab) and the dialog item helpers.
+// The dialog manager: dialog windows made from templates in dialog units, the modal loop,
+// EndDialog, DefDlgProcW, and the keys IsDialogMessageW takes (Escape, Enter, Tab and
+// Shift+Tab). A dialog's DialogInfo lives on its window and goes with it.
 #include <algorithm>
-#include <string>
 
 #include "platform/user/user_state.h"
 
 using namespace tapcel::user;
 
 namespace {
+
+// Points to pixels at 96 dots per inch, the desktop's usual resolution.
+LONG PointsToHeight(int points) {
+  return -((points * 96 + 36) / 72);
+}
+
+constexpr char16_t kLatinLetters[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+HFONT CreateDialogFont(const DialogTemplate& dialog, bool* owned) {
+  *owned = false;
+  if ((dialog.style & DS_SETFONT) == 0 || dialog.pointSize <= 0) {
+    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  }
+  LOGFONTW font{};
+  font.lfHeight = PointsToHeight(dialog.pointSize);
+  font.lfWeight = 400;
+  std::u16string face = ToString(dialog.fontFace);
+  face.copy(font.lfFaceName, std::min<std::size_t>(face.size(), 31));
+  HFONT created = CreateFontIndirectW(&font);
+  if (created == nullptr) {
+    return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  }
+  *owned = true;
+  return created;
+}
+
+// The platform's rule: the width is the extent of the 52 Latin letters over 26, halved and
+// rounded; the height is the font's height.
+void MeasureBaseUnits(HFONT font, int* baseX, int* baseY) {
+  *baseX = 4;
+  *baseY = 8;
+  HDC hdc = CreateCompatibleDC(nullptr);
+  if (hdc == nullptr) {
+    return;
+  }
+  HGDIOBJ old = SelectObject(hdc, font);
+  SIZE extent{0, 0};
+  TEXTMETRICW metrics{};
+  if (GetTextExtentPoint32W(hdc, kLatinLetters, 52, &extent) && extent.cx > 0) {
+    *baseX = (extent.cx / 26 + 1) / 2;
+  }
+  if (GetTextMetricsW(hdc, &metrics) && metrics.tmHeight > 0) {
+    *baseY = metrics.tmHeight;
+  }
+  SelectObject(hdc, old);
+  DeleteDC(hdc);
+}
+
+DialogInfo* DialogOf(HWND hwnd) {
+  Window* w = Lookup(hwnd);
+  return w == nullptr || !w->dialog ? nullptr : &*w->dialog;
+}
+
+HWND FirstTabStop(HWND dialog) {
+  return GetNextDlgTabItem(dialog, nullptr, FALSE);
+}
 
 bool TakesTabStop(HWND hwnd) {
   Window* w = Lookup(hwnd);
@@ -71,7 +128,249 @@ bool IsNavigationChar(WPARAM ch) {
   return ch == u'\t' || ch == u'\r' || ch == 0x1b;
 }
 
+RECT ToPixels(const DialogInfo& info, int x, int y, int cx, int cy) {
+  return RECT{x * info.baseX / 4, y * info.baseY / 8, (x + cx) * info.baseX / 4,
+              (y + cy) * info.baseY / 8};
+}
+
+bool CreateControls(HWND dialog, const DialogTemplate& t, const DialogInfo& info,
+                    HINSTANCE instance) {
+  for (const DialogControl& c : t.controls) {
+    RECT r = ToPixels(info, c.x, c.y, c.cx, c.cy);
+    HWND control = CreateWindowExW(c.exStyle, c.className, c.text, c.style | WS_CHILD, r.left,
+                                   r.top, r.right - r.left, r.bottom - r.top, dialog,
+                                   reinterpret_cast<HMENU>(static_cast<std::intptr_t>(c.id)),
+                                   instance, nullptr);
+    if (control == nullptr || Lookup(dialog) == nullptr) {
+      return false;
+    }
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(info.font), FALSE);
+  }
+  return true;
+}
+
+// Sets the focus a dialog starts with: kept until the dialog is shown and activated.
+void SetInitialFocus(HWND dialog, HWND control) {
+  Window* w = Lookup(dialog);
+  if (w == nullptr || control == nullptr) {
+    return;
+  }
+  w->lastFocus = control;
+  if (State().active == dialog) {
+    SetFocus(control);
+  }
+}
+
+HWND CreateFromTemplate(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc,
+                        LPARAM param, bool forceVisible) {
+  if (t == nullptr) {
+    return nullptr;
+  }
+  DialogInfo info;
+  info.font = CreateDialogFont(*t, &info.ownsFont);
+  MeasureBaseUnits(info.font, &info.baseX, &info.baseY);
+  info.modal = forceVisible;
+  RECT r = ToPixels(info, t->x, t->y, t->cx, t->cy);
+  DWORD style = t->style & ~static_cast<DWORD>(WS_VISIBLE);
+  HWND dialog = CreateWindowExW(t->exStyle, t->className != nullptr ? t->className : u"#32770",
+                                t->caption, style, r.left, r.top, r.right - r.left,
+                                r.bottom - r.top, owner, nullptr, instance, nullptr);
+  if (dialog == nullptr) {
+    if (info.ownsFont) {
+      DeleteObject(info.font);
+    }
+    return nullptr;
+  }
+  Lookup(dialog)->dialog = info;
+  SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
+  SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(info.font), FALSE);
+  if (!CreateControls(dialog, *t, info, instance)) {
+    DestroyWindow(dialog);
+    return nullptr;
+  }
+  HWND first = FirstTabStop(dialog);
+  LRESULT wantsFocus = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  if (Lookup(dialog) == nullptr) {
+    return nullptr;
+  }
+  if (wantsFocus != 0) {
+    SetInitialFocus(dialog, FirstTabStop(dialog));
+  }
+  if ((t->style & WS_VISIBLE) != 0 || forceVisible) {
+    ShowWindow(dialog, SW_SHOW);
+  }
+  return Lookup(dialog) == nullptr ? nullptr : dialog;
+}
+
+INT_PTR RunModal(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPROC proc, LPARAM param) {
+  Window* ownerTop = TopLevelOf(Lookup(owner));
+  HWND ownerHandle = ownerTop == nullptr ? nullptr : ownerTop->handle;
+  bool disabledOwner = ownerHandle != nullptr && IsWindowEnabled(ownerHandle);
+  if (disabledOwner) {
+    EnableWindow(ownerHandle, FALSE);
+  }
+  HWND dialog = CreateFromTemplate(instance, t, ownerHandle, proc, param, true);
+  INT_PTR result = dialog == nullptr ? -1 : 0;
+  // A dialog that a handler destroys without ending it answers 0.
+  for (DialogInfo* info = DialogOf(dialog); info != nullptr; info = DialogOf(dialog)) {
+    if (info->ended) {
+      result = info->result;
+      break;
+    }
+    MSG msg;
+    if (!GetMessageW(&msg, nullptr, 0, 0)) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the loop outside
+      break;
+    }
+    if (!IsDialogMessageW(dialog, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  // The owner comes back before the dialog goes, so that it takes the activation.
+  if (disabledOwner && Lookup(ownerHandle) != nullptr) {
+    EnableWindow(ownerHandle, TRUE);
+  }
+  if (Lookup(dialog) != nullptr) {
+    DestroyWindow(dialog);
+  }
+  return result;
+}
+
+LPCDLGTEMPLATEW FindTemplate(HINSTANCE instance, LPCWSTR name) {
+  HRSRC resource = FindResourceW(instance, name, RT_DIALOG);
+  return static_cast<LPCDLGTEMPLATEW>(LockResource(LoadResource(instance, resource)));
+}
+
+bool ResultIsReturnValue(UINT message) {
+  return message == WM_INITDIALOG || (message >= WM_CTLCOLOREDIT && message <= WM_CTLCOLORSTATIC);
+}
+
+void RestoreFocus(HWND dialog) {
+  Window* w = Lookup(dialog);
+  if (w == nullptr) {
+    return;
+  }
+  HWND target = IsChild(dialog, w->lastFocus) ? w->lastFocus : FirstTabStop(dialog);
+  SetFocus(target != nullptr ? target : dialog);
+}
+
+LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return TRUE;
+    case WM_CLOSE:
+      SendCommand(dialog, IDCANCEL);
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) {
+        RestoreFocus(dialog);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus(dialog);
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(dialog, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case DM_GETDEFID: {
+      DialogInfo* info = DialogOf(dialog);
+      if (info != nullptr && info->defaultId != 0) {
+        return MAKELONG(info->defaultId, DC_HASDEFID);
+      }
+      for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        if ((SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+          return MAKELONG(GetDlgCtrlID(child), DC_HASDEFID);
+        }
+      }
+      return 0;
+    }
+    case DM_SETDEFID:
+      if (DialogInfo* info = DialogOf(dialog)) {
+        info->defaultId = static_cast<int>(wParam);
+      }
+      return TRUE;
+    case WM_NEXTDLGCTL: {
+      HWND next = LOWORD(lParam) != 0 ? reinterpret_cast<HWND>(wParam)
+                                      : GetNextDlgTabItem(dialog, GetFocus(), wParam != 0);
+      if (next != nullptr) {
+        SetFocus(next);
+      }
+      return 0;
+    }
+    case WM_NCDESTROY:
+      // The rest of the dialog's data goes with its window; the font is a GDI object.
+      if (DialogInfo* info = DialogOf(dialog); info != nullptr && info->ownsFont) {
+        DeleteObject(info->font);
+        info->ownsFont = false;
+      }
+      return 0;
+    default:
+      return DefWindowProcW(dialog, message, wParam, lParam);
+  }
+}
+
 }  // namespace
+
+HWND CreateDialogIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC proc, LPARAM param) {
+  return CreateFromTemplate(instance, dialogTemplate, owner, proc, param, false);
+}
+
+HWND CreateDialogParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param) {
+  return CreateFromTemplate(instance, FindTemplate(instance, templateName), owner, proc, param,
+                            false);
+}
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
+                                DLGPROC proc, LPARAM param) {
+  return RunModal(instance, dialogTemplate, owner, proc, param);
+}
+
+INT_PTR DialogBoxParamW(HINSTANCE instance, LPCWSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM param) {
+  return RunModal(instance, FindTemplate(instance, templateName), owner, proc, param);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  DialogInfo* info = DialogOf(dialog);
+  if (info == nullptr) {
+    return FALSE;
+  }
+  info->ended = true;
+  info->result = result;
+  // A modeless dialog is hidden here; a modal one goes when its loop sees the flag.
+  if (!info->modal) {
+    ShowWindow(dialog, SW_HIDE);
+  }
+  return TRUE;
+}
+
+LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Lookup(dialog) == nullptr) {
+    return 0;
+  }
+  auto proc = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC));
+  if (proc != nullptr) {
+    SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+    INT_PTR handled = proc(dialog, message, wParam, lParam);
+    if (Lookup(dialog) == nullptr) {
+      return handled;
+    }
+    if (handled != 0 && message != WM_NCDESTROY) {
+      return ResultIsReturnValue(message) ? handled : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+    }
+    if (message == WM_INITDIALOG) {
+      return FALSE;
+    }
+  }
+  return DefaultDialogHandling(dialog, message, wParam, lParam);
+}
 
 BOOL IsDialogMessageW(HWND dialog, MSG* msg) {
   if (msg == nullptr || Lookup(dialog) == nullptr ||
@@ -125,74 +424,20 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   return from;
 }
 
-HWND GetDlgItem(HWND dialog, int id) {
-  Window* d = Lookup(dialog);
-  if (d == nullptr) {
-    return nullptr;
-  }
-  for (HWND child : d->children) {
-    if (Window* c = Lookup(child); c != nullptr && c->id == id) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
-  return SetWindowTextW(GetDlgItem(dialog, id), text);
-}
-
-UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int bufferSize) {
-  HWND item = GetDlgItem(dialog, id);
-  if (item == nullptr) {
-    if (buffer != nullptr && bufferSize > 0) {
-      buffer[0] = 0;
-    }
-    return 0;
-  }
-  return static_cast<UINT>(GetWindowTextW(item, buffer, bufferSize));
-}
-
-BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
-  std::string digits = isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
-  std::u16string text(digits.begin(), digits.end());
-  return SetDlgItemTextW(dialog, id, text.c_str());
-}
-
-UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
-  WCHAR buffer[32];
-  GetDlgItemTextW(dialog, id, buffer, 32);
-  const WCHAR* p = buffer;
-  bool negative = isSigned && *p == u'-';
-  p += negative ? 1 : 0;
-  long long value = 0;
-  bool any = false;
-  for (; *p >= u'0' && *p <= u'9' && value < 0xFFFFFFFFll; ++p, any = true) {
-    value = value * 10 + (*p - u'0');
-  }
-  bool ok = any && *p == 0 && value <= (isSigned ? 0x7FFFFFFFll : 0xFFFFFFFFll);
-  if (translated != nullptr) {
-    *translated = ok ? TRUE : FALSE;
-  }
-  if (!ok) {
-    return 0;
-  }
-  return static_cast<UINT>(negative ? -value : value);
-}
-
-LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
-  return SendMessageW(GetDlgItem(dialog, id), message, wParam, lParam);
-}
-
-BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
-  HWND item = GetDlgItem(dialog, id);
-  if (item == nullptr) {
+BOOL MapDialogRect(HWND dialog, RECT* rect) {
+  DialogInfo* info = DialogOf(dialog);
+  if (info == nullptr || rect == nullptr) {
     return FALSE;
   }
-  SendMessageW(item, BM_SETCHECK, check, 0);
+  RECT units = *rect;
+  *rect =
+      ToPixels(*info, units.left, units.top, units.right - units.left, units.bottom - units.top);
   return TRUE;
 }
 
-UINT IsDlgButtonChecked(HWND dialog, int id) {
-  return static_cast<UINT>(SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0));
+LONG GetDialogBaseUnits() {
+  int baseX = 4;
+  int baseY = 8;
+  MeasureBaseUnits(static_cast<HFONT>(GetStockObject(SYSTEM_FONT)), &baseX, &baseY);
+  return MAKELONG(baseX, baseY);
 }

@@ -60,6 +60,7 @@ int GetSystemMetrics(int index) {
   }
 }
 
+// The layer's choice: a beep makes no sound here, and reports success.
 BOOL MessageBeep(UINT) {
   return TRUE;
 }

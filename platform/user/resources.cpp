@@ -19,10 +19,10 @@ const T* FindNamed(const std::vector<T>& items, const ResourceName& name) {
   return it == items.end() ? nullptr : &*it;
 }
 
-HRSRC NewResource(HMODULE module, const void* data, DWORD size) {
+HRSRC NewResource(const void* data, DWORD size) {
   UserState& state = State();
   state.nextResource += 4;
-  state.resources[state.nextResource] = ResourceRecord{module, data, size};
+  state.resources[state.nextResource] = ResourceRecord{data, size};
   return reinterpret_cast<HRSRC>(state.nextResource);
 }
 
@@ -83,12 +83,11 @@ HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
   ResourceName wantedName(name);
   if (wantedType == ResourceName(5)) {  // RT_DIALOG
     const DialogResource* d = FindNamed(table->dialogs, wantedName);
-    return d == nullptr ? nullptr
-                        : NewResource(module, &d->dialog, static_cast<DWORD>(sizeof(d->dialog)));
+    return d == nullptr ? nullptr : NewResource(&d->dialog, static_cast<DWORD>(sizeof(d->dialog)));
   }
   for (const DataResource& data : table->data) {
     if (data.type == wantedType && data.name == wantedName) {
-      return NewResource(module, data.bytes.data(), static_cast<DWORD>(data.bytes.size()));
+      return NewResource(data.bytes.data(), static_cast<DWORD>(data.bytes.size()));
     }
   }
   return nullptr;
@@ -110,6 +109,7 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
   return it == resources.end() ? 0 : it->second.size;
 }
 
+// The layer's choice: resources are the program's constant data, so nothing is freed; TRUE.
 BOOL FreeResource(HGLOBAL) {
   return TRUE;
 }

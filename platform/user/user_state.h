@@ -25,13 +25,29 @@ struct WindowClass {
   ATOM atom = 0;
 };
 
+// The state of a control that keeps more than flags (list box rows, edit caret): each control
+// derives its own, made on its first message (ControlDataOf).
+struct ControlData {
+  virtual ~ControlData() = default;
+};
+
+// What the dialog manager keeps for a dialog window.
+struct DialogInfo {
+  HFONT font = nullptr;   // the template's font, given to the dialog and each control
+  bool ownsFont = false;  // the font was made for this dialog and goes with it
+  int baseX = 4;          // average character width, pixels
+  int baseY = 8;          // character height, pixels
+  int defaultId = 0;      // set by DM_SETDEFID; 0: the default push button answers DM_GETDEFID
+  bool ended = false;     // EndDialog was called
+  bool modal = false;     // run by DialogBoxParamW's loop, which destroys it once ended
+  INT_PTR result = 0;     // what EndDialog was given
+};
+
 struct Window {
   HWND handle = nullptr;
   std::u16string className;
   WNDPROC proc = nullptr;
-  UINT classStyle = 0;
   HBRUSH background = nullptr;
-  HICON classIcon = nullptr;
   DWORD style = 0;
   DWORD exStyle = 0;
   HWND parent = nullptr;       // children only
@@ -46,6 +62,9 @@ struct Window {
   LONG_PTR userData = 0;
   std::u16string text;
   std::vector<std::uint8_t> extra;
+  // A control's or a dialog's own state, going with the window.
+  std::unique_ptr<ControlData> control;
+  std::optional<DialogInfo> dialog;
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
   HFONT font = nullptr;
@@ -97,26 +116,8 @@ struct Menu {
 };
 
 struct ResourceRecord {
-  HMODULE module = nullptr;
   const void* data = nullptr;
   DWORD size = 0;
-};
-
-// The state of a control that keeps more than flags (list box rows, edit caret), by window.
-struct ControlData {
-  virtual ~ControlData() = default;
-};
-
-// What the dialog manager keeps for a dialog window.
-struct DialogInfo {
-  HFONT font = nullptr;
-  bool ownsFont = false;
-  int baseX = 4;  // average character width, pixels
-  int baseY = 8;  // character height, pixels
-  int defaultId = 0;
-  bool ended = false;
-  bool modal = false;
-  INT_PTR result = 0;
 };
 
 struct UserState : ServiceState {
@@ -156,9 +157,6 @@ struct UserState : ServiceState {
   std::uintptr_t nextResource = 0x40000;
   std::map<HMODULE, const ResourceTable*> registered;
   std::map<std::pair<HMODULE, std::u16string>, HICON> iconCache;
-  std::map<HWND, INT_PTR> dialogResults;  // ended dialogs, by window
-  std::map<HWND, DialogInfo> dialogs;
-  std::map<HWND, std::unique_ptr<ControlData>> controls;
   std::map<HDC, HWND> windowDCs;  // GetDC handles, presented on ReleaseDC
 };
 
@@ -206,26 +204,20 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The control's data of type T, made on first use; null for an unknown window.
 template <class T>
 T* ControlDataOf(HWND hwnd) {
-  if (Lookup(hwnd) == nullptr) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr) {
     return nullptr;
   }
-  auto& slot = State().controls[hwnd];
-  if (!slot) {
-    slot = std::make_unique<T>();
+  if (!w->control) {
+    w->control = std::make_unique<T>();
   }
-  return static_cast<T*>(slot.get());
+  return static_cast<T*>(w->control.get());
 }
 
 // Text measuring and the frame shared by the controls (control_drawing.cpp).
 int TextWidth(HWND control, const std::u16string& text, std::size_t count);
 int FontHeight(HWND control);
 void FrameRect1(HDC hdc, const RECT& r, int colorIndex);
-
-// Dialogs (dialog.cpp, dialog_units.cpp).
-DialogInfo* DialogOf(HWND hwnd);
-HFONT CreateDialogFont(const DialogTemplate& dialog, bool* owned);
-void MeasureBaseUnits(HFONT font, int* baseX, int* baseY);
-HWND FirstTabStop(HWND dialog);
 
 // Text helpers.
 std::u16string ToString(LPCWSTR text);

@@ -29,9 +29,7 @@ std::unique_ptr<Window> NewWindow(const WindowClass& c, DWORD exStyle, LPCWSTR n
   w->handle = NewWindowHandle();
   w->className = c.name;
   w->proc = c.info.lpfnWndProc;
-  w->classStyle = c.info.style;
   w->background = c.info.hbrBackground;
-  w->classIcon = c.info.hIcon;
   w->exStyle = exStyle;
   w->style = style & ~static_cast<DWORD>(WS_VISIBLE);  // shown after WM_CREATE
   w->text = ToString(name);
@@ -84,12 +82,11 @@ void Unlink(HWND hwnd) {
   if (state.capture == hwnd) {
     state.capture = nullptr;
   }
-  state.dialogResults.erase(hwnd);
-  state.controls.erase(hwnd);
   auto node = state.windows.extract(reinterpret_cast<std::uintptr_t>(hwnd));
   if (!node.empty()) {
-    // Its memory (a top-level window's pixels) goes back when the program next waits, so that
-    // what it does next, such as starting another program, does not wait for the pages.
+    // Its memory (a top-level window's pixels, a control's or a dialog's data) goes back when
+    // the program next waits, so that what it does next, such as starting another program,
+    // does not wait for the pages.
     tapcel::base::AtNextIdle([retired = std::shared_ptr<Window>(std::move(node.mapped()))] {});
   }
 }
