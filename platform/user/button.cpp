@@ -29,7 +29,7 @@ void SetFlag(HWND hwnd, LONG_PTR flag, bool on) {
 }
 
 DWORD Type(HWND hwnd) {
-  return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)) & BS_TYPEMASK;
+  return StyleOf(hwnd) & BS_TYPEMASK;
 }
 
 void Click(HWND hwnd) {
@@ -37,8 +37,7 @@ void Click(HWND hwnd) {
   if (type == BS_AUTOCHECKBOX) {
     SetFlag(hwnd, kChecked, (Flags(hwnd) & kChecked) == 0);
   }
-  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
-               reinterpret_cast<LPARAM>(hwnd));
+  NotifyParent(hwnd, BN_CLICKED);
 }
 
 void FrameFocus(HDC hdc, RECT r) {
@@ -68,22 +67,17 @@ void Paint(HWND hwnd) {
   DrawEdge(hdc, &edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   WCHAR text[256];
   int length = GetWindowTextW(hwnd, text, 256);
-  HGDIOBJ oldFont = nullptr;
-  if (Window* w = Lookup(hwnd); w != nullptr && w->font != nullptr) {
-    oldFont = SelectObject(hdc, w->font);
-  }
+  HGDIOBJ oldFont = SelectControlFont(hdc, hwnd);
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   RECT textRect = r;
   if (pushed) {
     OffsetRect(&textRect, 1, 1);
   }
-  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  DWORD style = StyleOf(hwnd);
   UINT format = DT_CENTER | DT_VCENTER | ((style & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE);
   DrawTextW(hdc, text, length, &textRect, format);
-  if (oldFont != nullptr) {
-    SelectObject(hdc, oldFont);
-  }
+  SelectObject(hdc, oldFont);
   if ((flags & kFocused) != 0) {
     RECT focus = r;
     InflateRect(&focus, -4, -4);
@@ -188,7 +182,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       SetFlag(hwnd, kPushed, wParam != 0);
       return 0;
     case BM_SETSTYLE: {
-      DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+      DWORD style = StyleOf(hwnd);
       SetWindowLongW(hwnd, GWL_STYLE,
                      static_cast<LONG>((style & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
       if (LOWORD(lParam) != 0) {

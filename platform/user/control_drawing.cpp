@@ -1,4 +1,5 @@
-// Measuring text in a control's font and the one-pixel frame the controls draw.
+// What the controls share: their font, measuring text in it, the one-pixel frame they draw and
+// the notifications they send their parent.
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -13,16 +14,28 @@ void WithFontDC(HWND control, F use) {
   if (hdc == nullptr) {
     return;
   }
-  Window* w = Lookup(control);
-  HGDIOBJ old = (w != nullptr && w->font != nullptr) ? SelectObject(hdc, w->font) : nullptr;
+  HGDIOBJ old = SelectControlFont(hdc, control);
   use(hdc);
-  if (old != nullptr) {
-    SelectObject(hdc, old);
-  }
+  SelectObject(hdc, old);
   DeleteDC(hdc);
 }
 
 }  // namespace
+
+HGDIOBJ SelectControlFont(HDC hdc, HWND control) {
+  Window* w = Lookup(control);
+  return w != nullptr && w->font != nullptr ? SelectObject(hdc, w->font) : nullptr;
+}
+
+DWORD StyleOf(HWND control) {
+  Window* w = Lookup(control);
+  return w == nullptr ? 0 : w->style;
+}
+
+void NotifyParent(HWND control, int code) {
+  SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+               reinterpret_cast<LPARAM>(control));
+}
 
 int TextWidth(HWND control, const std::u16string& text, std::size_t count) {
   if (count == 0) {

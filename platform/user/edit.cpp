@@ -13,25 +13,17 @@ namespace {
 constexpr int kMargin = 2;
 constexpr std::size_t kDefaultLimit = 30000;
 
+// The text itself is the window text; positions are in UTF-16 code units.
 struct Edit : ControlData {
-  std::size_t caret = 0;
-  std::size_t anchor = 0;  // the selection runs between anchor and caret
-  std::size_t limit = kDefaultLimit;
-  int scroll = 0;  // pixels of text left of the visible area
-  bool focused = false;
+  std::size_t caret = 0;              // where typing goes
+  std::size_t anchor = 0;             // the selection runs between anchor and caret
+  std::size_t limit = kDefaultLimit;  // the most text EM_LIMITTEXT allows
+  int scroll = 0;                     // pixels of text left of the visible area
+  bool focused = false;               // has the focus: draws the caret and the selection
 };
 
 std::u16string& TextOf(HWND hwnd) {
   return Lookup(hwnd)->text;
-}
-
-DWORD StyleOf(HWND hwnd) {
-  return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-}
-
-void Notify(HWND hwnd, int code) {
-  SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
-               reinterpret_cast<LPARAM>(hwnd));
 }
 
 std::pair<std::size_t, std::size_t> Selection(const Edit& e) {
@@ -74,7 +66,7 @@ bool Replace(HWND hwnd, Edit& e, const std::u16string& text) {
   content.replace(from, to - from, inserted);
   e.caret = e.anchor = from + inserted.size();
   KeepCaretVisible(hwnd, e);
-  Notify(hwnd, EN_CHANGE);
+  NotifyParent(hwnd, EN_CHANGE);
   return true;
 }
 
@@ -142,10 +134,7 @@ void Paint(HWND hwnd, const Edit& e) {
     FrameRect1(hdc, r, COLOR_WINDOWFRAME);
   }
   const std::u16string& text = TextOf(hwnd);
-  HGDIOBJ oldFont = nullptr;
-  if (Window* w = Lookup(hwnd); w != nullptr && w->font != nullptr) {
-    oldFont = SelectObject(hdc, w->font);
-  }
+  HGDIOBJ oldFont = SelectControlFont(hdc, hwnd);
   int height = FontHeight(hwnd);
   int top = (r.bottom - height) / 2;
   int origin = kMargin - e.scroll;
@@ -165,9 +154,7 @@ void Paint(HWND hwnd, const Edit& e) {
     RECT caret{x, top, x + 1, top + height};
     FillRect(hdc, &caret, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
-  if (oldFont != nullptr) {
-    SelectObject(hdc, oldFont);
-  }
+  SelectObject(hdc, oldFont);
   EndPaint(hwnd, &ps);
 }
 
@@ -177,7 +164,7 @@ void SetFocused(HWND hwnd, Edit& e, bool focused) {
     Backend().SetTextInput(root->surfaceId, focused);  // text input only while an edit has it
   }
   InvalidateRect(hwnd, nullptr, TRUE);
-  Notify(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+  NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
 }
 
 LRESULT EditMessage(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {

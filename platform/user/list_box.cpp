@@ -12,15 +12,10 @@ namespace {
 constexpr int kScrollBarWidth = 13;
 
 struct ListBox : ControlData {
-  std::vector<std::u16string> rows;
-  int selected = -1;
-  int top = 0;
-  bool focused = false;
+  std::vector<std::u16string> rows;  // the rows' texts, top to bottom
+  int selected = -1;                 // the selected row, or -1 for none
+  int top = 0;                       // the first row shown
 };
-
-DWORD StyleOf(HWND hwnd) {
-  return static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-}
 
 int RowHeight(HWND hwnd) {
   return FontHeight(hwnd) + 2;
@@ -57,21 +52,14 @@ void ShowRow(HWND hwnd, ListBox& box, int row) {
   ClampTop(hwnd, box);
 }
 
-void Notify(HWND hwnd, int code) {
-  if ((StyleOf(hwnd) & LBS_NOTIFY) != 0) {
-    SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
-                 reinterpret_cast<LPARAM>(hwnd));
-  }
-}
-
 void Select(HWND hwnd, ListBox& box, int row, bool notify) {
   row = box.rows.empty() ? -1 : std::clamp(row, 0, static_cast<int>(box.rows.size()) - 1);
   bool changed = row != box.selected;
   box.selected = row;
   ShowRow(hwnd, box, row);
   InvalidateRect(hwnd, nullptr, TRUE);
-  if (changed && notify) {
-    Notify(hwnd, LBN_SELCHANGE);
+  if (changed && notify && (StyleOf(hwnd) & LBS_NOTIFY) != 0) {
+    NotifyParent(hwnd, LBN_SELCHANGE);
   }
 }
 
@@ -205,10 +193,7 @@ void Paint(HWND hwnd, ListBox& box) {
   }
   bool bar = HasScrollBar(hwnd, box);
   int textRight = bar ? r.right - kScrollBarWidth : r.right;
-  HGDIOBJ oldFont = nullptr;
-  if (Window* w = Lookup(hwnd); w != nullptr && w->font != nullptr) {
-    oldFont = SelectObject(hdc, w->font);
-  }
+  HGDIOBJ oldFont = SelectControlFont(hdc, hwnd);
   SetBkMode(hdc, TRANSPARENT);
   int rowHeight = RowHeight(hwnd);
   for (int row = box.top; row < static_cast<int>(box.rows.size()); ++row) {
@@ -229,9 +214,7 @@ void Paint(HWND hwnd, ListBox& box) {
   if (bar) {
     PaintScrollBar(hdc, hwnd, box, r);
   }
-  if (oldFont != nullptr) {
-    SelectObject(hdc, oldFont);
-  }
+  SelectObject(hdc, oldFont);
   EndPaint(hwnd, &ps);
 }
 
@@ -300,7 +283,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      box->focused = message == WM_SETFOCUS;
       InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_KEYDOWN:

@@ -43,14 +43,9 @@ void Paint(HWND hwnd) {
   SetBkMode(hdc, TRANSPARENT);
   WCHAR text[1024];
   int length = GetWindowTextW(hwnd, text, 1024);
-  HGDIOBJ oldFont = nullptr;
-  if (Window* w = Lookup(hwnd); w != nullptr && w->font != nullptr) {
-    oldFont = SelectObject(hdc, w->font);
-  }
-  DrawTextW(hdc, text, length, &r, FormatFor(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE))));
-  if (oldFont != nullptr) {
-    SelectObject(hdc, oldFont);
-  }
+  HGDIOBJ oldFont = SelectControlFont(hdc, hwnd);
+  DrawTextW(hdc, text, length, &r, FormatFor(StyleOf(hwnd)));
+  SelectObject(hdc, oldFont);
   EndPaint(hwnd, &ps);
 }
 

@@ -214,7 +214,12 @@ T* ControlDataOf(HWND hwnd) {
   return static_cast<T*>(w->control.get());
 }
 
-// Text measuring and the frame shared by the controls (control_drawing.cpp).
+// What the controls share (control_drawing.cpp).
+// The control's WM_SETFONT font selected into hdc: the font before, or null when the control
+// has none (and selecting null back changes nothing).
+HGDIOBJ SelectControlFont(HDC hdc, HWND control);
+DWORD StyleOf(HWND control);
+void NotifyParent(HWND control, int code);  // WM_COMMAND with code and the control's id
 int TextWidth(HWND control, const std::u16string& text, std::size_t count);
 int FontHeight(HWND control);
 void FrameRect1(HDC hdc, const RECT& r, int colorIndex);

@@ -1,7 +1,9 @@
 // Dialogs from templates, the dialog manager's keys, and the modal loop.
 #include <gtest/gtest.h>
 
+#include "platform/base/idle_work.h"
 #include "platform/user/tests/recorder.h"
+#include "platform/user/user_state.h"
 
 using namespace usertest;
 namespace headless = tapcel::headless;
@@ -238,6 +240,60 @@ TEST(Dialog, HandledMessagesAnswerWithMsgResult) {
   EXPECT_TRUE(IsWindow(dialog));
   EXPECT_EQ(CreateDialogIndirectParamW(nullptr, nullptr, nullptr, ResultProc, 0), nullptr);
   EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(555), nullptr, ResultProc, 0), -1);
+}
+
+// A control whose data counts its own end, so a test sees when its window lets it go.
+int& DataFreed() {
+  static int freed = 0;
+  return freed;
+}
+
+struct CountedData : tapcel::user::ControlData {
+  ~CountedData() override { ++DataFreed(); }
+};
+
+LRESULT CALLBACK CountedProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  tapcel::user::ControlDataOf<CountedData>(hwnd);
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST(Dialog, DestroyingADialogFreesItsDataAndItsControlsAndAHandleGivenAgainStartsBare) {
+  Fresh();
+  WNDCLASSW counted{};
+  counted.lpfnWndProc = CountedProc;
+  counted.lpszClassName = u"Counted";
+  ASSERT_NE(RegisterClassW(&counted), 0);
+  DialogTemplate t = FormTemplate();  // its own font, which goes with it
+  t.controls.push_back({u"Counted", nullptr, 1010, WS_VISIBLE, 0, 5, 80, 40, 10});
+  t.controls.push_back({u"LISTBOX", nullptr, 1011, WS_VISIBLE, 0, 5, 95, 40, 20});
+  HWND dialog = OpenModeless(t);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(tapcel::gdi::CountLiveObjects().fonts, 1);
+  // A control inside a control goes with the dialog too.
+  CreateWindowExW(0, u"Counted", nullptr, WS_CHILD, 0, 0, 5, 5, GetDlgItem(dialog, 1010), nullptr,
+                  nullptr, nullptr);
+  HWND list = GetDlgItem(dialog, 1011);
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row"));
+  DataFreed() = 0;
+  DestroyWindow(dialog);
+  EXPECT_EQ(tapcel::user::CountLiveWindows(), 0);
+  EXPECT_EQ(tapcel::gdi::CountLiveObjects().fonts, 0);
+  RECT units{0, 0, 4, 8};
+  EXPECT_FALSE(MapDialogRect(dialog, &units));
+
+  // The handle counter wound back gives the list box's handle to a new one, which has no rows.
+  HWND parent = CreateRecorded(u"p", WS_POPUP, 0, 0, 60, 60);
+  tapcel::user::State().nextWindow = reinterpret_cast<std::uintptr_t>(list) - 4;
+  HWND again = CreateWindowExW(0, u"LISTBOX", nullptr, WS_CHILD, 0, 0, 50, 50, parent, nullptr,
+                               nullptr, nullptr);
+  ASSERT_EQ(again, list);
+  EXPECT_EQ(SendMessageW(again, LB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(again, LB_GETCURSEL, 0, 0), LB_ERR);
+
+  // The data's memory goes back with its windows' at the next wait.
+  EXPECT_EQ(DataFreed(), 0);
+  tapcel::base::RunIdleWork();
+  EXPECT_EQ(DataFreed(), 2);
 }
 
 }  // namespace
