@@ -1,6 +1,6 @@
 // The dialog manager: dialog windows made from templates in dialog units, the modal loop,
 // EndDialog, DefDlgProcW, and the keys IsDialogMessageW takes (Escape, Enter, Tab and
-// Shift+Tab). A dialog's DialogInfo lives on its window and goes with it.
+// Shift+Tab).
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -8,6 +8,18 @@
 using namespace tapcel::user;
 
 namespace {
+
+// What the dialog manager keeps for a dialog window, on the window.
+struct DialogInfo : ControlData {
+  HFONT font = nullptr;   // the template's font, given to the dialog and each control
+  bool ownsFont = false;  // the font was made for this dialog and goes with it
+  int baseX = 4;          // average character width, pixels
+  int baseY = 8;          // character height, pixels
+  int defaultId = 0;      // set by DM_SETDEFID; 0: the default push button answers DM_GETDEFID
+  bool ended = false;     // EndDialog was called
+  bool modal = false;     // run by DialogBoxParamW's loop, which destroys it once ended
+  INT_PTR result = 0;     // what EndDialog was given
+};
 
 // Points to pixels at 96 dots per inch, the desktop's usual resolution.
 LONG PointsToHeight(int points) {
@@ -58,7 +70,7 @@ void MeasureBaseUnits(HFONT font, int* baseX, int* baseY) {
 
 DialogInfo* DialogOf(HWND hwnd) {
   Window* w = Lookup(hwnd);
-  return w == nullptr || !w->dialog ? nullptr : &*w->dialog;
+  return w == nullptr ? nullptr : dynamic_cast<DialogInfo*>(w->control.get());
 }
 
 HWND FirstTabStop(HWND dialog) {
@@ -181,7 +193,7 @@ HWND CreateFromTemplate(HINSTANCE instance, LPCDLGTEMPLATEW t, HWND owner, DLGPR
     }
     return nullptr;
   }
-  Lookup(dialog)->dialog = info;
+  Lookup(dialog)->control = std::make_unique<DialogInfo>(info);
   SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
   SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(info.font), FALSE);
   if (!CreateControls(dialog, *t, info, instance)) {

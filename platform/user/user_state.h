@@ -25,22 +25,10 @@ struct WindowClass {
   ATOM atom = 0;
 };
 
-// The state of a control that keeps more than flags (list box rows, edit caret): each control
-// derives its own, made on its first message (ControlDataOf).
+// The state of a control that keeps more than flags (list box rows, edit caret), or of a dialog
+// (the dialog manager's DialogInfo): each derives its own, made on its first use.
 struct ControlData {
   virtual ~ControlData() = default;
-};
-
-// What the dialog manager keeps for a dialog window.
-struct DialogInfo {
-  HFONT font = nullptr;   // the template's font, given to the dialog and each control
-  bool ownsFont = false;  // the font was made for this dialog and goes with it
-  int baseX = 4;          // average character width, pixels
-  int baseY = 8;          // character height, pixels
-  int defaultId = 0;      // set by DM_SETDEFID; 0: the default push button answers DM_GETDEFID
-  bool ended = false;     // EndDialog was called
-  bool modal = false;     // run by DialogBoxParamW's loop, which destroys it once ended
-  INT_PTR result = 0;     // what EndDialog was given
 };
 
 struct Window {
@@ -62,9 +50,7 @@ struct Window {
   LONG_PTR userData = 0;
   std::u16string text;
   std::vector<std::uint8_t> extra;
-  // A control's or a dialog's own state, going with the window.
-  std::unique_ptr<ControlData> control;
-  std::optional<DialogInfo> dialog;
+  std::unique_ptr<ControlData> control;  // a control's or a dialog's own, going with the window
   HICON iconBig = nullptr;
   HICON iconSmall = nullptr;
   HFONT font = nullptr;
@@ -124,6 +110,7 @@ struct UserState : ServiceState {
   UserState();
   ~UserState() override;
 
+  // Classes and windows (window_class.cpp, window_lifetime.cpp, find_window.cpp).
   std::vector<WindowClass> classes;
   std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
   std::vector<HWND> zOrder;  // top-level windows, bottom to top
@@ -131,14 +118,16 @@ struct UserState : ServiceState {
   std::map<std::uintptr_t, backend::ForeignId> foreign;  // handles that name foreign windows
   std::map<backend::SurfaceId, HWND> bySurface;
 
+  // The queue (queue.cpp, input.cpp).
   std::deque<QueueEntry> queue;
   std::map<DWORD, char16_t> pendingText;  // message time of a WM_KEYDOWN -> its text
   bool quitPending = false;
   int quitCode = 0;
   DWORD tick = 0;
   DWORD lastMessageTime = 0;
-  std::uint64_t invalidations = 0;
+  std::uint64_t invalidations = 0;  // paint requests so far: did a WM_PAINT handler ask again?
 
+  // Where input goes (activation.cpp, input.cpp).
   HWND active = nullptr;
   HWND focus = nullptr;
   HWND capture = nullptr;
@@ -147,8 +136,10 @@ struct UserState : ServiceState {
   backend::SurfaceId focusRequested = 0;
   std::array<bool, 256> keysDown{};
 
-  std::optional<int> largeIconSize;
+  std::optional<int> largeIconSize;  // SM_CXICON, once set or read from the environment
 
+  // Handle tables and what resources and icons were found (menu.cpp, accelerators.cpp,
+  // resources.cpp, icons.cpp, paint.cpp).
   std::map<std::uintptr_t, Menu> menus;
   std::uintptr_t nextMenu = 0x20000;
   std::map<std::uintptr_t, std::vector<ACCEL>> accelerators;
@@ -201,17 +192,15 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The control's data of type T, made on first use; null for an unknown window.
+// The control's data of type T, made on first use; null for an unknown window or one whose
+// data is of another kind.
 template <class T>
 T* ControlDataOf(HWND hwnd) {
   Window* w = Lookup(hwnd);
-  if (w == nullptr) {
-    return nullptr;
-  }
-  if (!w->control) {
+  if (w != nullptr && !w->control) {
     w->control = std::make_unique<T>();
   }
-  return static_cast<T*>(w->control.get());
+  return w == nullptr ? nullptr : dynamic_cast<T*>(w->control.get());
 }
 
 // What the controls share (control_drawing.cpp).
@@ -228,14 +217,10 @@ void FrameRect1(HDC hdc, const RECT& r, int colorIndex);
 std::u16string ToString(LPCWSTR text);
 int CopyText(const std::u16string& text, LPWSTR buffer, int bufferSize);
 
-}  // namespace tapcel::user
-
-namespace tapcel::user {
+// Classes (window_class.cpp) and resource tables (resources.cpp).
 const WindowClass* FindClass(LPCWSTR name);
 bool EqualsIgnoringCase(const std::u16string& a, LPCWSTR b);
 ATOM AddClass(UserState& state, const WNDCLASSW& info);
-}  // namespace tapcel::user
-
-namespace tapcel::user {
 const ResourceTable* TableOf(HMODULE module);
+
 }  // namespace tapcel::user
