@@ -13,18 +13,23 @@ RECT ClientRect(Window* w) {
   return RECT{0, 0, w->width, w->height};
 }
 
+// Grows a bounding rectangle, which is r itself while it is not yet set.
+void Accumulate(RECT& bounds, bool& set, const RECT& r) {
+  if (set) {
+    UnionRect(&bounds, &bounds, &r);
+  } else {
+    bounds = r;
+    set = true;
+  }
+}
+
 void AddUpdate(Window* w, const RECT& r, bool erase) {
   RECT clipped;
   RECT client = ClientRect(w);
   if (!IntersectRect(&clipped, &r, &client)) {
     return;
   }
-  if (w->hasUpdate) {
-    UnionRect(&w->update, &w->update, &clipped);
-  } else {
-    w->update = clipped;
-    w->hasUpdate = true;
-  }
+  Accumulate(w->update, w->hasUpdate, clipped);
   w->erase = w->erase || erase;
 }
 
@@ -65,12 +70,7 @@ void MarkDirty(Window* root, const RECT& r) {
   if (IsRectEmpty(&r)) {
     return;
   }
-  if (root->hasDirty) {
-    UnionRect(&root->dirty, &root->dirty, &r);
-  } else {
-    root->dirty = r;
-    root->hasDirty = true;
-  }
+  Accumulate(root->dirty, root->hasDirty, r);
 }
 
 void FlushPresents() {

@@ -100,6 +100,18 @@ POINT ScreenOrigin(Window* w) {
   return origin;
 }
 
+// Moves a point by the window's screen origin, times sign: 1 to the screen, -1 from it.
+BOOL ShiftByOrigin(HWND hwnd, POINT* point, int sign) {
+  Window* w = Lookup(hwnd);
+  if (w == nullptr || point == nullptr) {
+    return FALSE;
+  }
+  POINT origin = ScreenOrigin(w);
+  point->x += sign * origin.x;
+  point->y += sign * origin.y;
+  return TRUE;
+}
+
 }  // namespace
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
@@ -124,25 +136,11 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 }
 
 BOOL ClientToScreen(HWND hwnd, POINT* point) {
-  Window* w = Lookup(hwnd);
-  if (w == nullptr || point == nullptr) {
-    return FALSE;
-  }
-  POINT origin = ScreenOrigin(w);
-  point->x += origin.x;
-  point->y += origin.y;
-  return TRUE;
+  return ShiftByOrigin(hwnd, point, 1);
 }
 
 BOOL ScreenToClient(HWND hwnd, POINT* point) {
-  Window* w = Lookup(hwnd);
-  if (w == nullptr || point == nullptr) {
-    return FALSE;
-  }
-  POINT origin = ScreenOrigin(w);
-  point->x -= origin.x;
-  point->y -= origin.y;
-  return TRUE;
+  return ShiftByOrigin(hwnd, point, -1);
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
