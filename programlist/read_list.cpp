@@ -22,14 +22,15 @@ constexpr std::size_t kPieceLength = kLineBound - 1;
 constexpr std::size_t kWindowUnits = 32 * 1024;
 constexpr std::size_t kFieldCount = std::size(kFieldKeys);
 
+static_assert(std::endian::native == std::endian::little, "the first unit is the lowest lane");
+
 // The first line feed among the units, four at a time; count when there is none.
-static_assert(std::endian::native == std::endian::little, "the lowest lane comes first");
 std::size_t FindLineFeed(const char16_t* units, std::size_t count) {
   constexpr std::uint64_t kLanes = 0x0001000100010001ull;
   std::size_t i = 0;
   for (; i + 4 <= count; i += 4) {
     std::uint64_t word;
-    std::memcpy(&word, units + i, 8);
+    std::memcpy(&word, units + i, sizeof word);
     std::uint64_t x = word ^ (kLanes * u'\n');
     // A lane is marked where x was zero, or above such a lane: the lowest mark is exact.
     if (std::uint64_t marks = (x - kLanes) & ~x & (kLanes << 15)) {
