@@ -2,35 +2,18 @@
 // their icons (the selected one in yellow), a number label above each cell and the name bar.
 // Each piece is composed in an off-screen bitmap of its own and copied to the window in one
 // blit; nothing is kept between paints.
+#include "launcher/layout.h"
 #include "launcher/tapcel_es_dlg.h"
 
 namespace {
 
+using namespace tapcel_es::layout;
+
 constexpr COLORREF kSelectionYellow = 0x0000FFFF;
-constexpr int kPanelWidth = 280;
-constexpr int kPanelHeight = 375;
-constexpr int kCellSize = 80;
-constexpr int kHalfCell = 40;
-constexpr int kIconInset = 8;
-constexpr int kLabelHeight = 20;
-constexpr int kLabelCopyWidth = 77;
-constexpr int kNameBarWidth = 250;
-constexpr int kNameBarHeight = 30;
-constexpr int kNameBarLeft = 15;
-constexpr int kNameBarTop = 340;
 constexpr UINT kTextFormat = DT_VCENTER | DT_SINGLELINE;
 
 COLORREF ButtonFace() {
   return GetSysColor(COLOR_BTNFACE | SYS_COLOR_INDEX_FLAG);
-}
-int CellLeft(int nCell) {
-  return (nCell % 3) * 90 + 10;
-}
-int CellTop(int nCell) {
-  return (nCell / 3) * 110 + 30;
-}
-int LabelTop(int nCell) {
-  return (nCell / 3) * 110 + 10;
 }
 
 }  // namespace
@@ -38,8 +21,8 @@ int LabelTop(int nCell) {
 void CTapcel_esDlg::OnPaint() {
   CPaintDC dc(this);
 
-  dc.FillSolidRect(0, 0, kPanelWidth, kPanelHeight, ButtonFace());
-  RECT rcPanel = {0, 0, kPanelWidth, kPanelHeight};
+  dc.FillSolidRect(0, 0, kWindowWidth, kWindowHeight, ButtonFace());
+  RECT rcPanel = {0, 0, kWindowWidth, kWindowHeight};
   DrawEdge(dc.m_hDC, &rcPanel, EDGE_RAISED, BF_RECT);
 
   for (int nCell = 0; nCell < tapcel_es::kCellsPerPage; ++nCell) {
@@ -92,7 +75,7 @@ void CTapcel_esDlg::PaintNumberLabel(CDC& dc, int nCell) {
   SetBkMode(memDC.m_hDC, TRANSPARENT);
   DrawTextW(memDC.m_hDC, szNumber, -1, &rcLabel, kTextFormat);
 
-  // Only the left 77 columns are copied: the panel, of the same colour, shows in the other 3.
+  // Only the left columns are copied: the panel, of the same colour, shows in the others.
   dc.BitBlt(CellLeft(nCell), LabelTop(nCell), kLabelCopyWidth, kLabelHeight, &memDC, 0, 0, SRCCOPY);
   memDC.DeleteDC();
   DeleteObject(hBrush);
@@ -112,7 +95,7 @@ void CTapcel_esDlg::PaintNameBar(CDC& dc) {
   const int nIndex = m_nPage * tapcel_es::kCellsPerPage + m_nSel;
   if (nIndex < static_cast<int>(m_entries.size())) {
     SetBkMode(memDC.m_hDC, TRANSPARENT);
-    RECT rcText = {5, 0, kNameBarWidth - 5, kNameBarHeight};
+    RECT rcText = {kNameTextInset, 0, kNameBarWidth - kNameTextInset, kNameBarHeight};
     DrawTextW(memDC.m_hDC, m_entries[nIndex].name, -1, &rcText, kTextFormat);
   }
 

@@ -24,17 +24,21 @@ constexpr CellKey kCellKeys[] = {
     {'Q', -1, 3}, {'T', -1, 1}, {'U', -1, 4}, {'X', -1, 2},
 };
 
+// Each arrow wraps inside the selected cell's row or column.
+constexpr int kLastColumn = kGridColumns - 1;
+constexpr int kLastRow = kGridRows - 1;
+
 int MoveLeft(int cell) {
-  return cell % 3 > 0 ? cell - 1 : cell + 2;
+  return cell % kGridColumns > 0 ? cell - 1 : cell + kLastColumn;
 }
 int MoveRight(int cell) {
-  return cell % 3 < 2 ? cell + 1 : cell - 2;
+  return cell % kGridColumns < kLastColumn ? cell + 1 : cell - kLastColumn;
 }
 int MoveUp(int cell) {
-  return cell / 3 > 0 ? cell - 3 : cell + 6;
+  return cell / kGridColumns > 0 ? cell - kGridColumns : cell + kLastRow * kGridColumns;
 }
 int MoveDown(int cell) {
-  return cell / 3 < 2 ? cell + 3 : cell - 6;
+  return cell / kGridColumns < kLastRow ? cell + kGridColumns : cell - kLastRow * kGridColumns;
 }
 
 Step Arrow(Selection selection, int (*move)(int)) {

@@ -3,10 +3,9 @@
 // carries out the output.
 #pragma once
 
-namespace tapcel_es {
+#include "launcher/layout.h"
 
-inline constexpr int kCellsPerPage = 9;
-inline constexpr int kCentreCell = 4;
+namespace tapcel_es {
 
 struct Selection {
   int page = 0;            // m_nPage

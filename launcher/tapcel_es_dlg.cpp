@@ -1,15 +1,9 @@
 #include "launcher/tapcel_es_dlg.h"
 
+#include "launcher/layout.h"
 #include "launcher/tapcel_es_app.h"
 
-namespace {
-
-constexpr int kWindowWidth = 280;
-constexpr int kWindowHeight = 375;
-constexpr int kIconSize = 64;
-constexpr int kLowResolutionIconWidth = 32;
-
-}  // namespace
+namespace layout = tapcel_es::layout;
 
 BEGIN_MESSAGE_MAP(CTapcel_esDlg, CDialog)
 ON_WM_SIZE()
@@ -22,7 +16,10 @@ ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CTapcel_esDlg::CTapcel_esDlg(CWnd* pParent)
-    : CDialog(CTapcel_esDlg::IDD, pParent), m_nPage(0), m_nSel(4), m_bPrefix(false) {
+    : CDialog(CTapcel_esDlg::IDD, pParent),
+      m_nPage(0),
+      m_nSel(tapcel_es::kCentreCell),
+      m_bPrefix(false) {
   m_hIcon = theApp.LoadIcon(IDR_MAINFRAME);
 }
 
@@ -44,14 +41,13 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 
   LoadProgramList();
 
-  const int nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int nScreenHeight = GetSystemMetrics(SM_CYSCREEN);
-  MoveWindow((nScreenWidth - kWindowWidth) / 2, (nScreenHeight - kWindowHeight) / 2, kWindowWidth,
-             kWindowHeight, TRUE);
+  MoveWindow(layout::CentredLeft(GetSystemMetrics(SM_CXSCREEN)),
+             layout::CentredTop(GetSystemMetrics(SM_CYSCREEN)), layout::kWindowWidth,
+             layout::kWindowHeight, TRUE);
 
   SipShowIM(SIPF_OFF);
 
-  m_bHiRes = GetSystemMetrics(SM_CXICON) != kLowResolutionIconWidth;
+  m_bHiRes = GetSystemMetrics(SM_CXICON) != layout::kLowResolutionIconWidth;
   return TRUE;
 }
 
@@ -59,7 +55,7 @@ BOOL CTapcel_esDlg::LoadProgramList() {
   m_entries.clear();
   m_entries = ReadProgramList();
 
-  m_hImageList = ImageList_Create(kIconSize, kIconSize, ILC_MASK, 0, 0);
+  m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
   for (ProgramEntry& entry : m_entries) {
     if (entry.path[0] == u'\0') {
       continue;

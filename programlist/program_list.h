@@ -20,8 +20,7 @@ inline constexpr int kLineBound = 200;             // one read takes at most 199
 // that a save can write it back unchanged after the entries it shows.
 struct ReadStop {
   bool stopped = false;
-  long byteOffset = 0;  // where the stopping header line begins in the file
-  std::u16string rest;  // that header line and everything after it
+  std::u16string rest;  // that header line and everything after it, zero units included
 };
 
 // The list file's path for an executable path: the executable's folder (up to and with its last

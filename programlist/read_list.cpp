@@ -1,144 +1,190 @@
-// Reading the program list file: one line (or one 199-unit piece of a longer line) at a time,
-// each classified by how it begins.
+// Reading the program list file in one pass over its decoded text: one line (or one 199-unit
+// piece of a longer line) at a time, each piece classified by how it begins.
 #include <algorithm>
-#include <cstdio>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/crt/utf.h"
 
-#include "programlist/line_rules.h"
+#include "programlist/list_form.h"
 #include "programlist/program_list.h"
 
 namespace {
 
-constexpr std::size_t kRestChunk = 4096;
+// What one read of the device's line bound hands over: up to its last unit but one.
+constexpr std::size_t kPieceLength = kLineBound - 1;
+constexpr std::size_t kWindowUnits = 32 * 1024;
+constexpr std::size_t kFieldCount = std::size(kFieldKeys);
 
-// The stopping header line and everything after it, read again from the line's start so that
-// units fgetws does not hand over (after a zero unit) are kept too.
-void KeepUnreadRest(crt::FILE* file, long lineStart, ReadStop& stop) {
-  stop.stopped = true;
-  stop.byteOffset = lineStart;
-  if (crt::fseek(file, lineStart, 0) != 0) {
-    return;
+static_assert(std::endian::native == std::endian::little, "the first unit is the lowest lane");
+
+// The first line feed among the units, four at a time; count when there is none.
+std::size_t FindLineFeed(const char16_t* units, std::size_t count) {
+  constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+  std::size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, units + i, sizeof word);
+    std::uint64_t x = word ^ (kLanes * u'\n');
+    // A lane is marked where x was zero, or above such a lane: the lowest mark is exact.
+    if (std::uint64_t marks = (x - kLanes) & ~x & (kLanes << 15)) {
+      return i + static_cast<std::size_t>(std::countr_zero(marks)) / 16;
+    }
   }
-  char16_t chunk[kRestChunk];
-  while (std::size_t got = crt::ReadUnits(file, chunk, kRestChunk)) {
-    stop.rest.append(chunk, got);
+  while (i < count && units[i] != u'\n') {
+    ++i;
   }
+  return i;
 }
 
-// Counts the lines that begin with the header bytes in a UTF-8 file, so the result can be
-// made once at its final size: the records are large (600 bytes each), and gathering them in
-// pieces and copying them over touches twice the memory. A file in another encoding counts 0.
-std::size_t CountHeaderLines(const char16_t* path) {
-  std::FILE* raw = std::fopen(crt::Utf8FromUtf16(path).c_str(), "rb");
-  if (raw == nullptr) {
-    return 0;
+// The decoded text of a file, a window at a time, cut into the pieces that the device's line
+// reads give.
+class PieceReader {
+ public:
+  explicit PieceReader(crt::FILE* file) : file_(file), units_(new char16_t[kWindowUnits]) {}
+
+  // The next piece: up to and with a line feed, or kPieceLength units; empty at the end.
+  // It stays valid until the next call.
+  std::u16string_view Next() {
+    if (end_ - at_ < kPieceLength && !atEnd_) {
+      Refill();
+    }
+    const std::size_t room = std::min(kPieceLength, end_ - at_);
+    const std::size_t lineFeed = FindLineFeed(units_.get() + at_, room);
+    std::u16string_view piece(units_.get() + at_, lineFeed < room ? lineFeed + 1 : room);
+    pieceStart_ = at_;
+    at_ += piece.size();
+    return piece;
   }
-  static constexpr char kHeader[] = "[prog]";
-  constexpr int kHeaderSize = sizeof kHeader - 1;
-  std::size_t count = 0;
-  int matched = 0;  // header bytes matched since the last line start; -1 away from one
-  char block[1 << 14];
-  while (std::size_t got = std::fread(block, 1, sizeof block, raw)) {
-    const char* p = block;
-    const char* const end = block + got;
-    while (p < end) {
-      if (matched >= 0) {
-        while (p < end && matched < kHeaderSize && *p == kHeader[matched]) {
-          ++p;
-          ++matched;
-        }
-        if (matched == kHeaderSize) {
-          ++count;
-        } else if (p == end) {
-          break;  // the block ends inside a possible header: go on in the next one
-        }
-        matched = -1;
-      }
-      const void* lineFeed = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-      if (lineFeed == nullptr) {
+
+  // The last piece given and every unit after it, to the end of the file.
+  std::u16string RestFromLastPiece() {
+    std::u16string rest(units_.get() + pieceStart_, end_ - pieceStart_);
+    while (std::size_t got = crt::ReadUnits(file_, units_.get(), kWindowUnits)) {
+      rest.append(units_.get(), got);
+    }
+    return rest;
+  }
+
+ private:
+  void Refill() {
+    std::memmove(units_.get(), units_.get() + at_, (end_ - at_) * sizeof(char16_t));
+    end_ -= at_;
+    at_ = 0;
+    while (end_ < kWindowUnits) {
+      std::size_t got = crt::ReadUnits(file_, units_.get() + end_, kWindowUnits - end_);
+      if (got == 0) {
+        atEnd_ = true;
         break;
       }
-      p = static_cast<const char*>(lineFeed) + 1;
-      matched = 0;
+      end_ += got;
     }
   }
-  std::fclose(raw);
-  return count;
+
+  crt::FILE* file_;
+  std::unique_ptr<char16_t[]> units_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 0;
+  std::size_t pieceStart_ = 0;
+  bool atEnd_ = false;
+};
+
+// The index in kFieldKeys of the key the piece begins with; kFieldCount for none. A zero unit
+// inside a key never matches, as the keys hold none.
+std::size_t FieldKeyOf(std::u16string_view piece) {
+  std::size_t field = 0;
+  while (field < kFieldCount && !piece.starts_with(kFieldKeys[field].key)) {
+    ++field;
+  }
+  return field;
 }
 
-// Gathers the entries: straight into the result while the counted room lasts, then in fixed
-// chunks (a file whose count was off, or one in UTF-16), joined at the end.
-class EntryCollector {
+// A key line's value: what follows its key, up to a zero unit (where the device's line text
+// ends), with one final line feed dropped and nothing else.
+std::u16string_view ValueOf(std::u16string_view piece, std::size_t keyLength) {
+  std::u16string_view value = piece.substr(keyLength);
+  value = value.substr(0, value.find(u'\0'));
+  if (!value.empty() && value.back() == u'\n') {
+    value.remove_suffix(1);
+  }
+  return value;
+}
+
+// The entries found so far, their values gathered in one text: the records are large, so
+// they are made only at the end, at once at their final size, rather than grown and copied.
+class EntryGatherer {
  public:
-  static constexpr std::size_t kChunk = 64;
-
-  explicit EntryCollector(std::size_t expected) { direct_.reserve(expected); }
-
-  ProgramEntry& Add() {
-    ++count_;
-    if (chunks_.empty() && direct_.size() < direct_.capacity()) {
-      return direct_.emplace_back();
+  // Room for the values a file of that many bytes can hold (a unit takes at least one byte),
+  // so that they are never copied as they grow; only the memory they fill is touched. Without
+  // the room they grow as they go.
+  void ExpectFileBytes(std::uintmax_t bytes) {
+    try {
+      values_.reserve(static_cast<std::size_t>(bytes));
+    } catch (const std::exception&) {
     }
-    if (chunks_.empty() || chunks_.back().size() == kChunk) {
-      chunks_.emplace_back().reserve(kChunk);
-    }
-    return chunks_.back().emplace_back();
   }
-  ProgramEntry* Last() {
-    if (count_ == 0) {
-      return nullptr;
-    }
-    return chunks_.empty() ? &direct_.back() : &chunks_.back().back();
-  }
-  std::size_t size() const { return count_; }
 
-  std::vector<ProgramEntry> Take() {
-    if (chunks_.empty()) {
-      return std::move(direct_);
-    }
-    std::vector<ProgramEntry> entries;
-    entries.reserve(count_);
-    entries.insert(entries.end(), direct_.begin(), direct_.end());
-    for (const std::vector<ProgramEntry>& chunk : chunks_) {
-      entries.insert(entries.end(), chunk.begin(), chunk.end());
+  std::size_t size() const { return entries_.size(); }
+  void Add() { entries_.emplace_back(); }
+
+  // A later key line of the same kind replaces the value. Units past the field's size are
+  // never kept; one more than fits is, so that the cut can tell a pair from a lone half.
+  void Set(std::size_t field, std::u16string_view value) {
+    value = value.substr(0, kEntryTextSize);
+    const std::size_t offset = values_.size();
+    values_.append(value);
+    entries_.back().values[field] = {offset, value.size()};
+  }
+
+  std::vector<ProgramEntry> Make() const {
+    std::vector<ProgramEntry> entries(entries_.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      for (std::size_t field = 0; field < kFieldCount; ++field) {
+        const Span& value = entries_[i].values[field];
+        // Left open by the platform: an overlong value (only a hand-edited file has one) is
+        // cut.
+        crt::CopyTruncated(entries[i].*kFieldKeys[field].text, kEntryTextSize,
+                           values_.data() + value.offset, value.length);
+      }
     }
     return entries;
   }
 
  private:
-  std::vector<ProgramEntry> direct_;
-  std::vector<std::vector<ProgramEntry>> chunks_;
-  std::size_t count_ = 0;
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+  struct Found {
+    Span values[kFieldCount];
+  };
+  std::vector<Found> entries_;
+  std::u16string values_;
 };
 
 bool LimitReached(int limit, std::size_t made) {
   return limit >= 0 && made >= static_cast<std::size_t>(limit);  // any negative limit is none
 }
 
-void ReadLines(crt::FILE* file, int limit, ReadStop* stop, EntryCollector& entries) {
-  char16_t line[kLineBound];
-  for (;;) {
-    long lineStart = crt::ftell(file);
-    if (!crt::fgetws(line, kLineBound, file)) {
-      return;
-    }
-    ClassifiedLine classified = ClassifyLine(line);
-    if (classified.kind == LineKind::Header) {
-      if (LimitReached(limit, entries.size())) {
-        if (stop) {
-          KeepUnreadRest(file, lineStart, *stop);
-        }
-        return;
+// Gives whether the walk stopped at the header line that would pass the limit.
+bool WalkPieces(PieceReader& reader, int limit, EntryGatherer& found) {
+  for (std::u16string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+    if (piece.starts_with(kHeaderLine)) {
+      if (LimitReached(limit, found.size())) {
+        return true;
       }
-      entries.Add();
-    } else if (classified.kind != LineKind::Other && entries.size() > 0) {
-      TakeValue(FieldOf(*entries.Last(), classified.kind), classified.value);
+      found.Add();
+    } else if (std::size_t field = FieldKeyOf(piece); field < kFieldCount && found.size() > 0) {
+      found.Set(field, ValueOf(piece, kFieldKeys[field].key.size()));
     }
   }
+  return false;
 }
 
 }  // namespace
@@ -151,24 +197,26 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   if (!file) {
     return {};
   }
-  // Left open by the platform: memory running out ends the reading with the entries made (or
-  // none, when not even the result fits).
-  std::size_t expected = CountHeaderLines(path);
-  if (limit >= 0) {
-    expected = std::min(expected, static_cast<std::size_t>(limit));
-  }
-  EntryCollector collected(0);
+  // Left open by the platform: memory running out ends the reading with the entries found (or
+  // none, when not even their records fit).
+  EntryGatherer found;
+  std::vector<ProgramEntry> entries;
+  std::error_code noSize;
+  found.ExpectFileBytes(std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize));
   try {
-    collected = EntryCollector(expected);
-    ReadLines(file, limit, stop, collected);
+    PieceReader reader(file);
+    if (WalkPieces(reader, limit, found) && stop) {
+      stop->stopped = true;
+      stop->rest = reader.RestFromLastPiece();
+    }
   } catch (const std::bad_alloc&) {
   }
   crt::fclose(file);
   try {
-    return collected.Take();
+    entries = found.Make();
   } catch (const std::bad_alloc&) {
-    return {};
   }
+  return entries;
 }
 
 std::vector<ProgramEntry> ReadProgramList(int limit, ReadStop* stop) {

@@ -1,17 +1,19 @@
-// The layer's counterpart of bare_window.cpp: the same 280 x 375 window in the middle of the
-// screen, made and painted through the layer's window and drawing calls, as the launcher does.
+// The layer's counterpart of bare_window.cpp: a window of the launcher's size in the middle of
+// the screen, made and painted through the layer's window and drawing calls, as the launcher
+// does.
+#include "launcher/layout.h"
 #include "platform/user/user.h"
 
 namespace {
 
-constexpr int kWidth = 280;
-constexpr int kHeight = 375;
+using tapcel_es::layout::kWindowHeight;
+using tapcel_es::layout::kWindowWidth;
 
 LRESULT CALLBACK PaintOneColour(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd, &paint);
-    RECT all{0, 0, kWidth, kHeight};
+    RECT all{0, 0, kWindowWidth, kWindowHeight};
     HBRUSH brush = CreateSolidBrush(RGB(0x33, 0x66, 0xCC));  // the colour the watcher waits for
     FillRect(dc, &all, brush);
     DeleteObject(brush);
@@ -32,10 +34,10 @@ int main() {
   windowClass.lpfnWndProc = PaintOneColour;
   windowClass.lpszClassName = u"StartupBench";
   RegisterClassW(&windowClass);
-  int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
-  int y = (GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2;
-  HWND hwnd = CreateWindowExW(0, u"StartupBench", u"layer", WS_POPUP | WS_VISIBLE, x, y, kWidth,
-                              kHeight, nullptr, nullptr, nullptr, nullptr);
+  int x = tapcel_es::layout::CentredLeft(GetSystemMetrics(SM_CXSCREEN));
+  int y = tapcel_es::layout::CentredTop(GetSystemMetrics(SM_CYSCREEN));
+  HWND hwnd = CreateWindowExW(0, u"StartupBench", u"layer", WS_POPUP | WS_VISIBLE, x, y,
+                              kWindowWidth, kWindowHeight, nullptr, nullptr, nullptr, nullptr);
   if (hwnd == nullptr) {
     return 1;
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/layout.h"
 #include "launcher/tapcel_es_app.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/base/layer_state.h"
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tapcel::headless::ScreenPixel;
+using namespace tapcel_es::layout;
 
 constexpr std::uint32_t kButtonFace = 0xC0C0C0;
 constexpr std::uint32_t kYellow = 0xFFFF00;
@@ -28,12 +30,9 @@ constexpr std::uint32_t kDarkShadow = 0x000000;
 constexpr std::uint32_t kHighlight = 0xFFFFFF;
 constexpr std::uint32_t kIconRed = 0xE01010;
 
-int CellLeft(int k) {
-  return (k % 3) * 90 + 10;
-}
-int CellTop(int k) {
-  return (k / 3) * 110 + 30;
-}
+constexpr int kScreenWidth = 480;
+constexpr int kScreenHeight = 640;
+constexpr int kEdge = 2;  // DrawEdge's frame: two rings of one pixel
 
 struct Entry {
   std::string name;
@@ -47,7 +46,7 @@ class LauncherWindow : public testing::Test {
     folder_ = fs::temp_directory_path() / ("tapcel-launcher-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
     listPath_ = tapcel::crt::Utf8FromUtf16(ProgramListPath());
-    tapcel::headless::Install(480, 640);
+    tapcel::headless::Install(kScreenWidth, kScreenHeight);
   }
 
   void TearDown() override {
@@ -67,7 +66,7 @@ class LauncherWindow : public testing::Test {
   // A file whose shell icon is a solid red square: a .desktop file naming a PNG by its path.
   std::string RedIconFile() {
     const std::string png = (folder_ / "red.png").string();
-    tapcel::gdi::WritePng(tapcel::Surface(64, 64, kIconRed), png);
+    tapcel::gdi::WritePng(tapcel::Surface(kIconSize, kIconSize, kIconRed), png);
     const std::string desktop = (folder_ / "red.desktop").string();
     std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" << png
                            << "\n";
@@ -104,8 +103,10 @@ class LauncherWindow : public testing::Test {
     tapcel::headless::InjectKey(vk, false);
   }
 
-  // Screen pixel of a client pixel of the launcher window, placed at (100,132) on 480 x 640.
-  static std::uint32_t Client(int x, int y) { return ScreenPixel(100 + x, 132 + y); }
+  // Screen pixel of a client pixel of the launcher window, centred on the screen.
+  static std::uint32_t Client(int x, int y) {
+    return ScreenPixel(CentredLeft(kScreenWidth) + x, CentredTop(kScreenHeight) + y);
+  }
 
   static int DarkPixels(int left, int top, int right, int bottom) {
     int count = 0;
@@ -120,7 +121,15 @@ class LauncherWindow : public testing::Test {
     return count;
   }
 
-  static bool NameBarHasText() { return DarkPixels(20, 344, 260, 366) > 0; }
+  // Ink inside the name's rectangle, away from the bar's sunken frame.
+  static bool NameBarHasText() {
+    return DarkPixels(kNameBarLeft + kNameTextInset, kNameBarTop + 2 * kEdge,
+                      kNameBarLeft + kNameBarWidth - kNameTextInset,
+                      kNameBarTop + kNameBarHeight - 2 * kEdge) > 0;
+  }
+  static std::uint32_t CellCentre(int k) {
+    return Client(CellLeft(k) + kHalfCell, CellTop(k) + kHalfCell);
+  }
 
   fs::path folder_;
   std::string listPath_;
@@ -130,22 +139,26 @@ TEST_F(LauncherWindow, EmptyListShowsNineNumberedCellsWithTheCentreSelected) {
   std::vector<std::uint32_t> interiors, labelsInk;
   Run({[&] {
     for (int k = 0; k < 9; ++k) {
-      interiors.push_back(Client(CellLeft(k) + 40, CellTop(k) + 40));
-      labelsInk.push_back(DarkPixels(CellLeft(k), CellTop(k) - 20, CellLeft(k) + 77, CellTop(k)));
+      interiors.push_back(CellCentre(k));
+      labelsInk.push_back(
+          DarkPixels(CellLeft(k), LabelTop(k), CellLeft(k) + kLabelCopyWidth, CellTop(k)));
     }
     EXPECT_EQ(Client(CellLeft(0), CellTop(0)), kShadow) << "sunken edge, outer ring";
     EXPECT_EQ(Client(CellLeft(0) + 1, CellTop(0) + 1), kDarkShadow) << "sunken edge, inner ring";
-    EXPECT_EQ(Client(CellLeft(0) + 79, CellTop(0) + 79), kHighlight);
-    EXPECT_EQ(Client(140, 345), kButtonFace) << "name bar fill";
+    EXPECT_EQ(Client(CellLeft(0) + kCellSize - 1, CellTop(0) + kCellSize - 1), kHighlight);
+    EXPECT_EQ(Client(kNameBarLeft + kNameBarWidth / 2, kNameBarTop + kNameBarHeight / 2),
+              kButtonFace)
+        << "name bar fill";
     EXPECT_FALSE(NameBarHasText());
-    EXPECT_EQ(Client(15, 340), kShadow) << "the name bar's sunken frame";
-    for (int x : {87, 88, 89}) {
-      EXPECT_EQ(Client(x, 15), kButtonFace) << "the panel right of label 1, column " << x;
+    EXPECT_EQ(Client(kNameBarLeft, kNameBarTop), kShadow) << "the name bar's sunken frame";
+    for (int x = CellLeft(0) + kLabelCopyWidth; x < CellLeft(0) + kCellSize; ++x) {
+      EXPECT_EQ(Client(x, LabelTop(0) + kLabelHeight / 2), kButtonFace)
+          << "the panel right of label 1, column " << x;
     }
     tapcel::headless::InjectFocusToOtherProgram();
   }});
   for (int k = 0; k < 9; ++k) {
-    EXPECT_EQ(interiors[k], k == 4 ? kYellow : kButtonFace) << "cell " << k;
+    EXPECT_EQ(interiors[k], k == tapcel_es::kCentreCell ? kYellow : kButtonFace) << "cell " << k;
     EXPECT_GT(labelsInk[k], 0) << "the number above cell " << k;
   }
 }
@@ -155,13 +168,13 @@ TEST_F(LauncherWindow, TenEntriesOnPageOneShowOneIconAndFollowTheSelection) {
   std::uint32_t iconPage0 = 0, cell0Page1 = 0, cell1Page1 = 0, selectedEmpty = 0;
   bool nameOnEmpty = true, nameOnFilled = false;
   Run({[&] {
-         iconPage0 = Client(CellLeft(0) + 40, CellTop(0) + 40);
+         iconPage0 = CellCentre(0);
          Key(VK_F2);  // the right soft key: next page
        },
        [&] {
-         cell0Page1 = Client(CellLeft(0) + 40, CellTop(0) + 40);
-         cell1Page1 = Client(CellLeft(1) + 40, CellTop(1) + 40);
-         selectedEmpty = Client(CellLeft(4) + 40, CellTop(4) + 40);
+         cell0Page1 = CellCentre(0);
+         cell1Page1 = CellCentre(1);
+         selectedEmpty = CellCentre(tapcel_es::kCentreCell);
          nameOnEmpty = NameBarHasText();
          Key(VK_UP);    // 4 -> 1, still empty
          Key(VK_LEFT);  // 1 -> 0, the tenth entry
@@ -183,7 +196,7 @@ TEST_F(LauncherWindow, ADigitOnAnEmptyCellMovesTheHighlightAtOnce) {
   std::uint32_t cell8 = 0;
   Run({[&] { Key('9'); },
        [&] {
-         cell8 = Client(CellLeft(8) + 40, CellTop(8) + 40);
+         cell8 = CellCentre(8);
          tapcel::headless::InjectFocusToOtherProgram();
        }});
   EXPECT_EQ(cell8, kYellow);
@@ -191,17 +204,18 @@ TEST_F(LauncherWindow, ADigitOnAnEmptyCellMovesTheHighlightAtOnce) {
 
 TEST_F(LauncherWindow, LowResolutionDoublesTheTopLeftQuarterOfEachCell) {
   WriteList(Entries(1));
-  tapcel::user::SetLargeIconSize(32);
+  tapcel::user::SetLargeIconSize(kLowResolutionIconWidth);
   std::vector<std::pair<std::string, std::uint32_t>> seen;
   Run({[&] {
     const int l = CellLeft(0), t = CellTop(0);
+    const int icon = 2 * kIconInset, end = kCellSize - 1;
     seen = {{"outer edge, doubled", Client(l + 1, t + 1)},
-            {"inner edge, doubled", Client(l + 3, t + 3)},
-            {"fill after the 4-pixel edge", Client(l + 5, t + 40)},
-            {"icon from (8,8) doubled to (16,16)", Client(l + 16, t + 16)},
-            {"fill just before the icon", Client(l + 15, t + 40)},
-            {"icon runs to the cell's end", Client(l + 79, t + 79)},
-            {"label copied 1:1", Client(l + 40, t - 10)}};
+            {"inner edge, doubled", Client(l + 2 * kEdge - 1, t + 2 * kEdge - 1)},
+            {"fill after the doubled edge", Client(l + 2 * kEdge + 1, t + kHalfCell)},
+            {"icon from its inset doubled", Client(l + icon, t + icon)},
+            {"fill just before the icon", Client(l + icon - 1, t + kHalfCell)},
+            {"icon runs to the cell's end", Client(l + end, t + end)},
+            {"label copied 1:1", Client(l + kHalfCell, LabelTop(0) + kLabelHeight / 2)}};
     tapcel::headless::InjectFocusToOtherProgram();
   }});
   const std::vector<std::uint32_t> expected = {kShadow,     kDarkShadow, kButtonFace, kIconRed,
@@ -247,7 +261,7 @@ TEST_F(LauncherWindow, WindowIsCentredWithSignedTruncation) {
     }});
     EXPECT_EQ(place.x, c.left) << c.width << " x " << c.height;
     EXPECT_EQ(place.y, c.top) << c.width << " x " << c.height;
-    EXPECT_EQ(place.width, 280);
+    EXPECT_EQ(place.width, kWindowWidth);
   }
 }
 
@@ -264,7 +278,7 @@ TEST_F(LauncherWindow, EveryEndReleasesTheImageListAndTheWindow) {
       {"the caption's OK", [] { PostMessageW(GetActiveWindow(), WM_COMMAND, IDOK, 0); }},
   };
   for (const Case& c : cases) {
-    tapcel::headless::Install(480, 640);
+    tapcel::headless::Install(kScreenWidth, kScreenHeight);
     HWND window = nullptr;
     int imageListsWhileOpen = 0;
     const BOOL result = Run({[&] {

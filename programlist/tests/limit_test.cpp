@@ -18,7 +18,6 @@ TEST(EntryLimit, StopsAtTheHeaderLineAfterTheLimit) {
   EXPECT_EQ(std::u16string(entries.back().name), u"e36");
   ASSERT_TRUE(stop.stopped);
   std::string rest = Groups(40).substr(Groups(36).size());
-  EXPECT_EQ(stop.byteOffset, static_cast<long>(7 + Groups(36).size()));
   EXPECT_EQ(stop.rest, tapcel::crt::Utf16FromUtf8(rest));
 }
 
@@ -34,8 +33,8 @@ TEST(EntryLimit, NoStopWhenTheLimitIsNotPassed) {
   }
 }
 
-TEST(EntryLimit, StopOffsetCountsBytesOfTheFileAsStored) {
-  // The offset is in the file's own bytes: a BOM and two-byte units count as they lie on disk.
+TEST(EntryLimit, TheRestIsTheTextFromTheStoppingHeaderLine) {
+  // In a UTF-16 file the rest comes as text, without the file's BOM.
   std::u16string text = u"[prog]\nname=あ\n[prog]\nname=b\n";
   std::string little = "\xFF\xFE";
   for (char16_t unit : text) {
@@ -45,14 +44,12 @@ TEST(EntryLimit, StopOffsetCountsBytesOfTheFileAsStored) {
   ReadStop stop;
   auto entries = ReadProgramListFrom(folder.Write("tapcel.ini", little).c_str(), 1, &stop);
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(stop.byteOffset, 2 + 2 * 14);
   EXPECT_EQ(stop.rest, u"[prog]\nname=b\n");
 
-  // A zero unit on the stopping line hides the line's end from fgetws, not from the rest.
+  // A zero unit on the stopping line ends the line's text, not the rest.
   std::string bomAndZero("\xEF\xBB\xBFname=x\n[prog] a\0b\nc", 22);
   entries = ReadProgramListFrom(folder.Write("tapcel.ini", bomAndZero).c_str(), 0, &stop);
   EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(stop.byteOffset, 3 + 7);
   EXPECT_EQ(stop.rest, std::u16string(u"[prog] a\0b\nc", 12));
 }
 
