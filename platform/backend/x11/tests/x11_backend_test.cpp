@@ -13,17 +13,24 @@
 #include "platform/backend/x11/utf.h"
 
 // Every wait for the server goes through poll (xcb's, linked in from its archive, and the
-// backend's own); the test executables are linked with poll routed through here, which counts
-// the waits for reading alone (a write waits for reading and writing at once), those of the
-// observer's connection aside.
+// backend's own); the test executables are linked with poll routed through here. xcb waits for
+// writing (and reading) before each write; a round trip is the first wait for reading alone
+// after one: the waits that follow it without a write are for events coming in between.
+// The observer's connection is not counted.
 namespace {
 int countedFd = -1;
-int readWaits = 0;
+bool wroteSinceWait = false;
+int roundTrips = 0;
 }  // namespace
 extern "C" int __real_poll(pollfd* fds, nfds_t count, int timeoutMs);
 extern "C" int __wrap_poll(pollfd* fds, nfds_t count, int timeoutMs) {
-  if (count == 1 && fds[0].events == POLLIN && fds[0].fd != countedFd) {
-    ++readWaits;
+  if (count == 1 && fds[0].fd != countedFd) {
+    if ((fds[0].events & POLLOUT) != 0) {
+      wroteSinceWait = true;
+    } else if (wroteSinceWait) {
+      wroteSinceWait = false;
+      ++roundTrips;
+    }
   }
   return __real_poll(fds, count, timeoutMs);
 }
@@ -33,7 +40,7 @@ namespace {
 
 // The round trips made since the last call.
 int TakeRoundTrips() {
-  return std::exchange(readWaits, 0);
+  return std::exchange(roundTrips, 0);
 }
 
 constexpr std::uint32_t kFill = 0x00C0FFEE & 0xFFFFFF;
@@ -346,7 +353,8 @@ TEST_P(X11BackendTest, AStartWaitsForTheServerOnlyForTheClaim) {
   if (opening == 0) {
     GTEST_SKIP() << "Xlib and xcb are linked shared: their waits are not seen";
   }
-  EXPECT_LE(opening, 3) << "BIG-REQUESTS and the resource property, no XKB";
+  // xcb waits for the connection's set-up answer without poll when it comes at once.
+  EXPECT_LE(opening, 4) << "the set-up, BIG-REQUESTS and the resource property: no XKB";
   EXPECT_TRUE(backend->ClaimInstance("/tmp/x11-test/" + std::to_string(getpid()) + "/start"));
   EXPECT_EQ(backend->ScreenWidth(), DisplayWidth(observer_, DefaultScreen(observer_)));
   SurfaceDesc desc;
