@@ -4,12 +4,7 @@
 #include "platform/backend/x11/xlib.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
-
-#include "platform/backend/x11/async_reply.h"
-// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
-#include <X11/Xlibint.h>
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -93,7 +88,6 @@ void Connection::AttachToDisplay() {
 
 Connection::~Connection() {
   XSync(display_, False);
-  extensionQueries_.clear();  // their handlers leave the display before it goes
   XCloseDisplay(display_);
 }
 
@@ -132,9 +126,7 @@ bool Connection::EnableKeyboardExtension() {
     // without it; the display's "no XKB" mark from the open goes once it is in use.
     keyboardExtension_ = XkbUseExtension(display_, &major, &minor) != 0;
     if (keyboardExtension_) {
-      LockDisplay(display_);
-      display_->flags = display_->flags & ~static_cast<unsigned long>(XlibDisplayNoXkb);
-      UnlockDisplay(display_);
+      MarkKeyboardExtensionInUse(display_);
     }
   }
   return keyboardExtension_;
@@ -151,53 +143,6 @@ int Connection::TakeError() {
   int code = firstError_;
   firstError_ = 0;
   return code;
-}
-
-void Connection::PrefetchExtension(const char* name) {
-  if (extensionOpcodes_.count(name) != 0 || extensionQueries_.count(name) != 0) {
-    return;
-  }
-  Display* dpy = display_;  // the name the request macros use
-  const auto length = static_cast<CARD16>(std::strlen(name));
-  LockDisplay(dpy);
-  xQueryExtensionReq* request = nullptr;
-  GetReq(QueryExtension, request);
-  request->nbytes = length;
-  request->length += static_cast<CARD16>((length + 3) >> 2);
-  auto query = std::make_unique<AsyncReply>(dpy);
-  Data(dpy, name, static_cast<long>(length));
-  UnlockDisplay(dpy);
-  extensionQueries_.emplace(name, std::move(query));
-}
-
-int Connection::ExtensionOpcode(const char* name) {
-  auto found = extensionOpcodes_.find(name);
-  if (found != extensionOpcodes_.end()) {
-    return found->second;
-  }
-  if (auto asked = extensionQueries_.find(name); asked != extensionQueries_.end()) {
-    const std::vector<unsigned char>& bytes = asked->second->Wait();
-    xQueryExtensionReply reply{};
-    const bool answered = bytes.size() >= sizeof reply;
-    if (answered) {
-      std::memcpy(&reply, bytes.data(), sizeof reply);
-    }
-    extensionQueries_.erase(asked);
-    if (answered) {
-      const int opcode = reply.present ? reply.major_opcode : 0;
-      extensionOpcodes_.emplace(name, opcode);
-      return opcode;
-    }
-    // No answer: asked again below.
-  }
-  int opcode = 0;
-  int firstEvent = 0;
-  int firstError = 0;
-  if (!XQueryExtension(display_, name, &opcode, &firstEvent, &firstError)) {
-    opcode = 0;
-  }
-  extensionOpcodes_.emplace(name, opcode);
-  return opcode;
 }
 
 bool Connection::WindowManagerSupports(const char* atomName) {

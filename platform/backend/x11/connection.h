@@ -4,14 +4,11 @@
 
 #include "platform/backend/x11/xlib.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace tapcel::backend::x11 {
-
-class AsyncReply;
 
 class Connection {
  public:
@@ -25,6 +22,9 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   Display* display() const { return display_; }
+  // The same connection for xcb's requests: their answers are read with the next round trip
+  // that Xlib makes, so a question asked ahead costs no round trip of its own.
+  xcb_connection_t* xcb() const { return XGetXCBConnection(display_); }
   int screen() const { return DefaultScreen(display_); }
   Window root() const { return RootWindow(display_, screen()); }
   int fd() const { return ConnectionNumber(display_); }
@@ -34,12 +34,6 @@ class Connection {
   // The error code of the first X error since the last call (0: none), after a round trip so
   // that errors of the requests already sent have arrived.
   int TakeError();
-
-  // The major opcode of a server extension, 0 without it; asked for once per connection.
-  int ExtensionOpcode(const char* name);
-  // Asks for an extension's opcode without waiting: the answer comes with the next round trip
-  // the program makes, and ExtensionOpcode waits for it only when none was made.
-  void PrefetchExtension(const char* name);
 
   // Sets XKB up (the display is opened without it, to save its round trips before the first
   // window); false where the server lacks it. Asked once per connection.
@@ -57,8 +51,6 @@ class Connection {
 
   Display* display_;
   std::unordered_map<std::string, Atom> atoms_;
-  std::unordered_map<std::string, int> extensionOpcodes_;
-  std::map<std::string, std::unique_ptr<AsyncReply>> extensionQueries_;
   bool commonAtomsFetched_ = false;
   bool keyboardExtensionAsked_ = false;
   bool keyboardExtension_ = false;

@@ -1,12 +1,7 @@
 #include "platform/backend/x11/screen.h"
 
-#include <cstring>
+#include <cstdlib>
 #include <vector>
-
-#include "platform/backend/x11/xlib.h"
-// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
-#include <X11/Xlibint.h>
-#include <X11/extensions/randrproto.h>
 
 namespace tapcel::backend::x11 {
 namespace {
@@ -18,9 +13,6 @@ struct Monitor {
   int height;
 };
 
-// More than any real set of monitors: a longer reply is skipped rather than read.
-constexpr CARD32 kMostReplyWords = 1 << 16;
-
 bool PointerPosition(Connection& c, int& x, int& y) {
   Window root = None;
   Window child = None;
@@ -31,65 +23,50 @@ bool PointerPosition(Connection& c, int& x, int& y) {
          0;
 }
 
-// Each monitor is its fixed part followed by its outputs; a count that runs past the reply
-// ends the list there.
-std::vector<Monitor> ParseMonitors(const std::vector<CARD32>& words, CARD32 count) {
+// The active monitors of the answer. Each is its fixed part followed by its outputs; a count that
+// runs past the reply ends the list there. A server older than RandR 1.5 refuses the question:
+// no monitors.
+std::vector<Monitor> TakeMonitors(Connection& c, xcb_randr_get_monitors_cookie_t cookie) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_randr_get_monitors_reply_t* reply = xcb_randr_get_monitors_reply(c.xcb(), cookie, &error);
+  std::free(error);
   std::vector<Monitor> monitors;
-  constexpr std::size_t kInfoWords = sz_xRRMonitorInfo / 4;
-  std::size_t at = 0;
-  for (CARD32 i = 0; i < count && at + kInfoWords <= words.size(); ++i) {
-    xRRMonitorInfo info;
-    std::memcpy(&info, &words[at], sizeof info);
-    monitors.push_back(Monitor{info.x, info.y, info.width, info.height});
-    at += kInfoWords + info.noutput;
+  if (reply == nullptr) {
+    return monitors;
   }
+  const char* end = reinterpret_cast<const char*>(reply + 1) + std::size_t{reply->length} * 4;
+  for (auto at = xcb_randr_get_monitors_monitors_iterator(reply); at.rem > 0;
+       xcb_randr_monitor_info_next(&at)) {
+    if (reinterpret_cast<const char*>(at.data + 1) > end) {
+      break;
+    }
+    monitors.push_back(Monitor{at.data->x, at.data->y, at.data->width, at.data->height});
+  }
+  std::free(reply);
   return monitors;
-}
-
-// The active monitors of a RandR 1.5 reply. A server older than RandR 1.5 answered with an error
-// (which the connection records; callers of TakeError clear it first): no monitors.
-std::vector<Monitor> MonitorsOfReply(const std::vector<unsigned char>& bytes) {
-  xRRGetMonitorsReply reply{};
-  if (bytes.size() < sizeof reply) {
-    return {};
-  }
-  std::memcpy(&reply, bytes.data(), sizeof reply);
-  const std::size_t available = (bytes.size() - sizeof reply) / 4;
-  if (reply.length > kMostReplyWords || reply.length > available) {
-    return {};
-  }
-  std::vector<CARD32> words(reply.length);
-  std::memcpy(words.data(), bytes.data() + sizeof reply, words.size() * 4);
-  return ParseMonitors(words, reply.nmonitors);
 }
 
 }  // namespace
 
-// Through Xlib's own request calls: libXrandr's first call also looks up the generic event
-// extension, two round trips more before a program's first window.
-std::unique_ptr<AsyncReply> AskForMonitors(Connection& c) {
-  int opcode = c.ExtensionOpcode("RANDR");
-  if (opcode == 0) {
-    return nullptr;
-  }
-  Display* dpy = c.display();  // the name the request macros use
-  LockDisplay(dpy);
-  xRRGetMonitorsReq* request = nullptr;
-  GetReq(RRGetMonitors, request);
-  request->reqType = static_cast<CARD8>(opcode);
-  request->randrReqType = X_RRGetMonitors;
-  request->window = static_cast<CARD32>(c.root());
-  request->get_active = xTrue;
-  auto reply = std::make_unique<AsyncReply>(dpy);
-  UnlockDisplay(dpy);
-  return reply;
+void PrefetchMonitorExtension(Connection& c) {
+  xcb_prefetch_extension_data(c.xcb(), &xcb_randr_id);
 }
 
-ScreenSize ScreenOfPointer(Connection& c, AsyncReply* monitorReply) {
+// Through xcb's generated call: libXrandr's first call also looks up the generic event
+// extension, two round trips more before a program's first window.
+std::optional<xcb_randr_get_monitors_cookie_t> AskForMonitors(Connection& c) {
+  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(c.xcb(), &xcb_randr_id);
+  if (randr == nullptr || !randr->present) {
+    return std::nullopt;
+  }
+  return xcb_randr_get_monitors(c.xcb(), static_cast<xcb_window_t>(c.root()), 1);
+}
+
+ScreenSize ScreenOfPointer(Connection& c,
+                           const std::optional<xcb_randr_get_monitors_cookie_t>& question) {
   Display* d = c.display();
   ScreenSize whole{DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
-  std::vector<Monitor> monitors =
-      monitorReply != nullptr ? MonitorsOfReply(monitorReply->Wait()) : std::vector<Monitor>{};
+  std::vector<Monitor> monitors = question ? TakeMonitors(c, *question) : std::vector<Monitor>{};
   int x = 0;
   int y = 0;
   if (monitors.size() > 1 && PointerPosition(c, x, y)) {

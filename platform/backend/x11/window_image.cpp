@@ -1,7 +1,5 @@
 #include "platform/backend/x11/window_image.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include "platform/backend/x11/xlib.h"
 
 #include <algorithm>
@@ -61,62 +59,18 @@ WindowImage::~WindowImage() {
 }
 
 void WindowImage::Release() {
-  if (image_ == nullptr) {
-    return;
-  }
-  if (shared_) {
-    XSync(connection_.display(), False);
-    XShmDetach(connection_.display(), &shm_);
-    XDestroyImage(image_);
-    shmdt(shm_.shmaddr);
-  } else {
-    XDestroyImage(image_);
-  }
-  image_ = nullptr;
-  shared_ = false;
-  putPending_ = false;
-  filled_ = false;
-}
-
-bool WindowImage::AllocateShared(int width, int height) {
-  Display* d = connection_.display();
-  if (!XShmQueryExtension(d)) {
-    return false;
-  }
-  image_ = XShmCreateImage(d, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
-                           static_cast<unsigned>(width), static_cast<unsigned>(height));
-  if (image_ == nullptr) {
-    return false;
-  }
-  shm_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height,
-                      IPC_CREAT | 0600);
-  void* address = shm_.shmid < 0 ? reinterpret_cast<void*>(-1) : shmat(shm_.shmid, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    if (shm_.shmid >= 0) {
-      shmctl(shm_.shmid, IPC_RMID, nullptr);
-    }
+  if (image_ != nullptr) {
     XDestroyImage(image_);
     image_ = nullptr;
-    return false;
+    filled_ = false;
   }
-  shm_.shmaddr = image_->data = static_cast<char*>(address);
-  shm_.readOnly = False;
-  connection_.TakeError();
-  XShmAttach(d, &shm_);
-  // A server on another machine accepts the extension but fails the attach.
-  bool attached = connection_.TakeError() == 0;
-  shmctl(shm_.shmid, IPC_RMID, nullptr);
-  if (!attached) {
-    XDestroyImage(image_);
-    shmdt(address);
-    image_ = nullptr;
-    return false;
-  }
-  shared_ = true;
-  return true;
 }
 
-bool WindowImage::AllocatePlain(int width, int height) {
+bool WindowImage::Allocate(int width, int height) {
+  if (image_ != nullptr && image_->width == width && image_->height == height) {
+    return true;
+  }
+  Release();
   image_ =
       XCreateImage(connection_.display(), visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                    nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
@@ -130,28 +84,9 @@ bool WindowImage::AllocatePlain(int width, int height) {
   image_->data =
       static_cast<char*>(std::calloc(static_cast<std::size_t>(image_->bytes_per_line) * height, 1));
   if (image_->data == nullptr) {
-    XDestroyImage(image_);
-    image_ = nullptr;
+    Release();
     return false;
   }
-  return true;
-}
-
-bool WindowImage::Allocate(int width, int height) {
-  if (image_ != nullptr && image_->width == width && image_->height == height) {
-    return true;
-  }
-  Release();
-  // A small image goes through the connection as fast as shared memory would, and attaching
-  // the memory costs round trips before the first picture.
-  bool small = static_cast<long>(width) * height < kSharedMinimumPixels;
-  if (!small && !sharedFailed_ && !AllocateShared(width, height)) {
-    sharedFailed_ = true;
-  }
-  if (image_ == nullptr && !AllocatePlain(width, height)) {
-    return false;
-  }
-  directLayout_ = HasSurfaceLayout(*image_);
   return true;
 }
 
@@ -177,16 +112,10 @@ void WindowImage::CopyPixels(const Surface& pixels, const Rect& area) {
 void WindowImage::Put(const Rect& area) {
   Display* d = connection_.display();
   auto w = static_cast<unsigned>(area.width);
-  auto h = static_cast<unsigned>(area.height);
-  if (shared_) {
-    XShmPutImage(d, window_, gc_, image_, area.x, area.y, area.x, area.y, w, h, False);
-    putPending_ = true;
-  } else {
-    const int band = std::max(1, kPutBandBytes / std::max(area.width * 4, 1));
-    for (int y = area.y; y < area.y + area.height; y += band) {
-      const int rows = std::min(band, area.y + area.height - y);
-      XPutImage(d, window_, gc_, image_, area.x, y, area.x, y, w, static_cast<unsigned>(rows));
-    }
+  const int band = std::max(1, kPutBandBytes / std::max(area.width * 4, 1));
+  for (int y = area.y; y < area.y + area.height; y += band) {
+    const int rows = std::min(band, area.y + area.height - y);
+    XPutImage(d, window_, gc_, image_, area.x, y, area.x, y, w, static_cast<unsigned>(rows));
   }
   XFlush(d);
 }
@@ -200,11 +129,6 @@ void WindowImage::Present(const Surface& pixels, const Rect& changed) {
       image_ == nullptr || image_->width != pixels.width || image_->height != pixels.height;
   if (!Allocate(pixels.width, pixels.height)) {
     return;
-  }
-  if (putPending_) {
-    // The server reads the shared image asynchronously; wait until it has before writing.
-    XSync(connection_.display(), False);
-    putPending_ = false;
   }
   // Straight from the surface, only the changed part: the layer marks the whole surface
   // changed when it is new or resized, and an exposed part it presents again (Repaint has no
@@ -224,8 +148,8 @@ void WindowImage::Present(const Surface& pixels, const Rect& changed) {
 }
 
 bool WindowImage::PutFromSurface(const Surface& pixels, const Rect& area) {
-  // Shared memory is the image itself; another layout needs the conversion first.
-  if (shared_ || !directLayout_ || image_->bytes_per_line != static_cast<long>(pixels.width) * 4) {
+  // Another layout needs the conversion first.
+  if (!directLayout_ || image_->bytes_per_line != static_cast<long>(pixels.width) * 4) {
     return false;
   }
   if (area.width == 0 || area.height == 0) {

@@ -1,8 +1,8 @@
-// The presented pixels of one window. Through the socket the layer's surface is put as it is
-// when the server takes its layout, and nothing is kept: an exposed part is presented again by
-// the layer from its surface. Otherwise (a large window through shared memory, 512 x 512 pixels
-// or more, or a visual of another layout) a client-side image the size of the surface holds the
-// converted pixels and also repaints exposed parts.
+// The presented pixels of one window, put through the connection. The layer's surface is put as
+// it is when the server takes its layout, and nothing is kept: an exposed part is presented again
+// by the layer from its surface. For a visual of another layout a client-side image the size of
+// the surface holds the converted pixels and also repaints exposed parts. (Shared memory was
+// measured slower for the layer's window sizes: its pages are as fresh as the socket's.)
 #pragma once
 
 #include "platform/backend/x11/xlib.h"
@@ -28,11 +28,7 @@ class WindowImage {
   bool Repaint(const Rect& area);
 
  private:
-  static constexpr long kSharedMinimumPixels = 512L * 512L;
-
   bool Allocate(int width, int height);
-  bool AllocateShared(int width, int height);
-  bool AllocatePlain(int width, int height);
   void Release();
   void CopyPixels(const Surface& pixels, const Rect& area);
   void Put(const Rect& area);
@@ -45,11 +41,7 @@ class WindowImage {
   Visual* visual_;
   int depth_;
   XImage* image_ = nullptr;
-  XShmSegmentInfo shm_{};
-  bool shared_ = false;
-  bool sharedFailed_ = false;
-  bool putPending_ = false;  // the server may still be reading the shared image
-  bool filled_ = false;      // the whole image holds presented pixels
+  bool filled_ = false;  // the whole image holds presented pixels
   bool directLayout_ = false;
 };
 

@@ -39,9 +39,9 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
       translator_(*connection_, surfaces_, textInput_) {
   // Every program asks for the screen before its first window: the extension is asked for now
   // and the monitors with the instance claim (or at the first question), so that both answers
-  // come with round trips made anyway instead of two of their own (~0.1 ms each when the
-  // server has to wake for them).
-  connection_->PrefetchExtension("RANDR");
+  // come with round trips made anyway instead of two of their own, each of which the server
+  // has to wake for.
+  PrefetchMonitorExtension(*connection_);
 }
 
 void X11Backend::FinishSetUpBeforeWaiting() {
@@ -225,7 +225,7 @@ const ScreenSize& X11Backend::Screen() {
     if (!monitorQuery_) {
       monitorQuery_ = AskForMonitors(*connection_);
     }
-    screen_ = ScreenOfPointer(*connection_, monitorQuery_.get());
+    screen_ = ScreenOfPointer(*connection_, monitorQuery_);
     monitorQuery_.reset();
   }
   return *screen_;

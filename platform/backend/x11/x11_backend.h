@@ -66,7 +66,7 @@ class X11Backend final : public Backend {
   // The screen's size, asked once between two waits for input: sizing a window asks for it
   // several times in a row, and it only changes while the program sleeps.
   std::optional<ScreenSize> screen_;
-  std::unique_ptr<AsyncReply> monitorQuery_;  // asked for, not yet taken
+  std::optional<xcb_randr_get_monitors_cookie_t> monitorQuery_;  // asked for, not yet taken
 };
 
 }  // namespace tapcel::backend::x11

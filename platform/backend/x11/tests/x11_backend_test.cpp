@@ -7,15 +7,41 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
+
 #include "platform/backend/factories.h"
-#include "platform/backend/x11/async_reply.h"
-#include "platform/backend/x11/connection.h"
 #include "platform/backend/x11/utf.h"
-// Last: Xlib's request macros, and its min and max macros that would break the standard headers.
-#include <X11/Xlibint.h>
+
+// Every wait for the server goes through poll (xcb's, linked in from its archive, and the
+// backend's own); the test executables are linked with poll routed through here. xcb waits for
+// writing (and reading) before each write; a round trip is the first wait for reading alone
+// after one: the waits that follow it without a write are for events coming in between.
+// The observer's connection is not counted.
+namespace {
+int countedFd = -1;
+bool wroteSinceWait = false;
+int roundTrips = 0;
+}  // namespace
+extern "C" int __real_poll(pollfd* fds, nfds_t count, int timeoutMs);
+extern "C" int __wrap_poll(pollfd* fds, nfds_t count, int timeoutMs) {
+  if (count == 1 && fds[0].fd != countedFd) {
+    if ((fds[0].events & POLLOUT) != 0) {
+      wroteSinceWait = true;
+    } else if (wroteSinceWait) {
+      wroteSinceWait = false;
+      ++roundTrips;
+    }
+  }
+  return __real_poll(fds, count, timeoutMs);
+}
 
 namespace tapcel::backend::x11 {
 namespace {
+
+// The round trips made since the last call.
+int TakeRoundTrips() {
+  return std::exchange(roundTrips, 0);
+}
 
 constexpr std::uint32_t kFill = 0x00C0FFEE & 0xFFFFFF;
 constexpr std::uint32_t kMark = 0x00FF3300;
@@ -315,31 +341,31 @@ TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
   EXPECT_EQ(after.ReadLine(), "1");
 }
 
-// Questions asked without waiting are answered by the next round trip made anyway: taking the
-// answers then sends nothing more. A question the server refuses gives an empty answer.
-TEST_P(X11BackendTest, QuestionsAskedAheadComeWithTheNextRoundTrip) {
-  std::unique_ptr<Connection> connection = Connection::Open();
-  ASSERT_NE(connection, nullptr);
-  Display* dpy = connection->display();
-  connection->PrefetchExtension("RANDR");
-  connection->PrefetchExtension("NO-SUCH-EXTENSION");
-  LockDisplay(dpy);
-  xResourceReq* request = nullptr;
-  GetResReq(GetAtomName, None, request);  // atom 0: the server answers BadAtom
-  auto refused = std::make_unique<AsyncReply>(dpy);
-  UnlockDisplay(dpy);
-  connection->Intern("_TAPCEL_TEST_ROUND_TRIP");
-
-  const unsigned long before = NextRequest(dpy);
-  int opcode = 0;
-  int firstEvent = 0;
-  int firstError = 0;
-  const bool present = XQueryExtension(observer_, "RANDR", &opcode, &firstEvent, &firstError);
-  EXPECT_EQ(connection->ExtensionOpcode("RANDR"), present ? opcode : 0);
-  EXPECT_EQ(connection->ExtensionOpcode("NO-SUCH-EXTENSION"), 0);
-  EXPECT_EQ(NextRequest(dpy), before) << "an answer was waited for";
-  EXPECT_TRUE(refused->Wait().empty());
-  EXPECT_NE(connection->TakeError(), 0) << "the refusal reached the error handler";
+// A start asks its questions ahead: opening the display sets up no XKB, and the instance
+// claim, the screen's size and a shown, painted window wait for the server only for the claim
+// (its atom, and the selection under the grab), which brings RandR's answers with it.
+TEST_P(X11BackendTest, AStartWaitsForTheServerOnlyForTheClaim) {
+  countedFd = ConnectionNumber(observer_);
+  TakeRoundTrips();
+  std::unique_ptr<Backend> backend = CreateX11Backend();
+  ASSERT_NE(backend, nullptr);
+  const int opening = TakeRoundTrips();
+  if (opening == 0) {
+    GTEST_SKIP() << "Xlib and xcb are linked shared: their waits are not seen";
+  }
+  // xcb waits for the connection's set-up answer without poll when it comes at once.
+  EXPECT_LE(opening, 4) << "the set-up, BIG-REQUESTS and the resource property: no XKB";
+  EXPECT_TRUE(backend->ClaimInstance("/tmp/x11-test/" + std::to_string(getpid()) + "/start"));
+  EXPECT_EQ(backend->ScreenWidth(), DisplayWidth(observer_, DefaultScreen(observer_)));
+  SurfaceDesc desc;
+  desc.className = u"TapcelTest";
+  desc.width = 280;
+  desc.height = 375;
+  SurfaceId surface = backend->CreateSurface(desc);
+  backend->SetTitle(surface, u"start");
+  backend->ShowSurface(surface, true);
+  backend->Present(surface, Surface(280, 375, kFill), {0, 0, 280, 375});
+  EXPECT_EQ(TakeRoundTrips(), 2);
 }
 
 // The screen is the server's whether the instance claim brought the monitors or the first
