@@ -1,0 +1,183 @@
+// The cache file facility: where the caches live, and that only a whole file of the same cache,
+// version and stamp is read; anything else reads as nothing and is replaced by the next write,
+// without anything outside the cache file being written.
+#include "platform/base/cache_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace tapcel::base {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Environment {
+ public:
+  explicit Environment(const char* name) : name_(name) {
+    const char* value = std::getenv(name);
+    if (value != nullptr) {
+      saved_ = value;
+    }
+  }
+  ~Environment() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  void Set(const char* value) {
+    if (value != nullptr) {
+      setenv(name_, value, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(CacheFolder, IsUnderAnAbsoluteXdgCacheHomeElseUnderHome) {
+  Environment cache("XDG_CACHE_HOME"), home("HOME");
+  const struct {
+    const char* cacheHome;
+    const char* home;
+    std::string folder;
+  } cases[] = {
+      {"/var/cache/u", "/home/u", "/var/cache/u/tapcel"},
+      {nullptr, "/home/u", "/home/u/.cache/tapcel"},
+      {"", "/home/u", "/home/u/.cache/tapcel"},
+      {"relative/cache", "/home/u", "/home/u/.cache/tapcel"},
+      {nullptr, nullptr, ""},
+      {nullptr, "relative", ""},
+  };
+  for (const auto& c : cases) {
+    cache.Set(c.cacheHome);
+    home.Set(c.home);
+    EXPECT_EQ(CacheFolder(), c.folder) << (c.cacheHome ? c.cacheHome : "(unset)");
+    EXPECT_EQ(CachePath("glyphs"), c.folder.empty() ? "" : c.folder + "/glyphs");
+  }
+}
+
+class CacheFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("tapcel-cache-" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    file_ = {(folder_ / "cache" / "kind").string(), CacheName("TEST"), 3, 0x1234567890ABCDEFull};
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string Read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The payload as both readers see it; nullopt when either reads nothing.
+  std::optional<std::string> ReadBothWays() const {
+    char buffer[64];
+    const std::optional<std::size_t> size = ReadCacheInto(file_, buffer, sizeof buffer);
+    const std::optional<std::string> payload = ReadCache(file_, 64);
+    EXPECT_EQ(size.has_value(), payload.has_value());
+    if (!size || !payload) {
+      return std::nullopt;
+    }
+    EXPECT_EQ(std::string(buffer, *size), *payload);
+    return payload;
+  }
+
+  fs::path folder_;
+  CacheFile file_;
+  const std::string payload_ = "the payload";
+};
+
+TEST_F(CacheFileTest, WhatIsWrittenReadsBackInItsMadeFolder) {
+  ASSERT_TRUE(WriteCache(file_, payload_));
+  EXPECT_EQ(ReadBothWays(), payload_);
+  ASSERT_TRUE(WriteCache(file_, ""));
+  EXPECT_EQ(ReadBothWays(), "");
+  EXPECT_FALSE(WriteCache(CacheFile{}, payload_)) << "no path: nothing is kept";
+  EXPECT_FALSE(ReadCache(CacheFile{}, 64));
+}
+
+TEST_F(CacheFileTest, APayloadLargerThanTheReaderTakesIsNotRead) {
+  ASSERT_TRUE(WriteCache(file_, payload_));
+  char buffer[64];
+  EXPECT_FALSE(ReadCacheInto(file_, buffer, payload_.size() - 1));
+  EXPECT_EQ(ReadCacheInto(file_, buffer, payload_.size()), payload_.size());
+  EXPECT_FALSE(ReadCache(file_, payload_.size() - 1));
+  EXPECT_EQ(ReadCache(file_, payload_.size()), payload_);
+}
+
+TEST_F(CacheFileTest, ADamagedForeignOrLinkedFileIsNotTrustedAndIsReplaced) {
+  const fs::path path = file_.path;
+  const fs::path outside = folder_ / "outside";
+  const auto writeAs = [&](std::function<void(CacheFile&)> change) {
+    CacheFile other = file_;
+    change(other);
+    WriteCache(other, "a payload of someone else");
+  };
+  const struct {
+    const char* what;
+    std::function<void()> damage;
+  } cases[] = {
+      {"missing", [&] { fs::remove(path); }},
+      {"empty", [&] { fs::resize_file(path, 0); }},
+      {"cut inside the header", [&] { fs::resize_file(path, 10); }},
+      {"cut inside the payload", [&] { fs::resize_file(path, fs::file_size(path) - 1); }},
+      {"longer than its header says", [&] { std::ofstream(path, std::ios::app) << "x"; }},
+      {"garbage", [&] { std::ofstream(path) << std::string(64, '\xA5'); }},
+      {"another cache", [&] { writeAs([](CacheFile& f) { f.name = CacheName("TESU"); }); }},
+      {"another version", [&] { writeAs([](CacheFile& f) { ++f.version; }); }},
+      {"another stamp", [&] { writeAs([](CacheFile& f) { ++f.stamp; }); }},
+      {"a link to a whole cache file",
+       [&] {
+         fs::copy_file(path, outside, fs::copy_options::overwrite_existing);
+         fs::remove(path);
+         fs::create_symlink(outside, path);
+       }},
+      {"a folder", [&] { fs::remove(path), fs::create_directory(path); }},
+      {"a named pipe", [&] { fs::remove(path), mkfifo(path.c_str(), 0600); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(path);
+    ASSERT_TRUE(WriteCache(file_, payload_));
+    c.damage();
+    const std::string outsideBefore = Read(outside);
+    EXPECT_FALSE(ReadBothWays());
+    const bool folderInTheWay = fs::is_directory(path);
+    EXPECT_EQ(WriteCache(file_, payload_), !folderInTheWay);
+    if (!folderInTheWay) {
+      EXPECT_FALSE(fs::is_symlink(path));
+      EXPECT_EQ(ReadBothWays(), payload_);
+    }
+    EXPECT_EQ(Read(outside), outsideBefore) << "written outside the cache";
+    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1)
+        << "something left beside the cache file";
+  }
+}
+
+TEST(StampHash, EveryPieceAndItsBoundsCount) {
+  const auto hash = [](std::string_view a, std::string_view b) {
+    return StampHash().Add(a).Add(b).value();
+  };
+  EXPECT_EQ(hash("ab", "c"), hash("ab", "c"));
+  EXPECT_NE(hash("ab", "c"), hash("a", "bc"));
+  EXPECT_NE(hash("ab", "c"), hash("ab", "d"));
+  EXPECT_NE(StampHash().Add(std::int64_t{1}).value(), StampHash().Add(std::int64_t{2}).value());
+}
+
+}  // namespace
+}  // namespace tapcel::base
