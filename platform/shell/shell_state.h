@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -41,7 +40,6 @@ struct ShellState : ServiceState {
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
   bool knownIconsChanged = false;                 // answers found since they were written
   void StoreKnownIcons();
-  std::optional<std::int64_t> mimeStamp;      // the MIME database's, asked once
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;

@@ -1,14 +1,19 @@
-// Which icon a file gets, from a private theme and private applications, and the icons
-// SHGetFileInfo hands out; one check against the installed Adwaita and hicolor themes.
+// Which icon SHGetFileInfo hands out for each kind of file, from a private theme and private
+// applications; GTK's icon-theme.cache; one check against the installed Adwaita and hicolor
+// themes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+
 #include <cstdio>
+#include <ctime>
+#include <map>
 
 #include "platform/base/layer_state.h"
 #include "platform/gdi/gdi.h"
-#include "platform/shell/file_icon.h"
 #include "platform/shell/icon_theme.h"
+#include "platform/shell/resolved_icon_cache.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/tests/shell_fixture.h"
@@ -83,30 +88,6 @@ class FileIcons : public testing::Test {
   std::string Path(const std::string& relative) { return ShellFixture::Get().Path(relative); }
 };
 
-TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
-  const std::string theme = "data/icons/TapcelTest/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"files/editor.desktop", theme + "64x64/apps/tapcel-editor.png"},
-      {"files/absolute.desktop", "pics/absolute.xpm"},
-      {"files/inherited.desktop", "sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"},
-      {"files/no-such-icon.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"files/broken.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"bin/tapcel-tool", theme + "48x48/apps/tapcel-tool.png"},  // closest to 64
-      {"opt/pathed-tool", theme + "64x64/apps/tapcel-editor.png"},
-      {"files/unknown-tool", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"files/notes.txt", theme + "64x64/mimetypes/text-x-generic.png"},
-      {"files/folder", theme + "64x64/places/folder.png"},
-      {"files/missing.txt", ""},
-      {"", ""},
-  };
-  for (const auto& [file, icon] : cases) {
-    const std::string want = icon.empty() ? "" : Path(icon);
-    EXPECT_EQ(tapcel::shell::IconFileFor(file[0] ? Path(file) : "", 64), want) << file;
-  }
-  EXPECT_EQ(tapcel::shell::IconFileFor(Path("files/editor.desktop"), 32),
-            Path(theme + "32x32/apps/tapcel-editor.png"));
-}
-
 COLORREF CentrePixel(HICON icon) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
@@ -119,6 +100,40 @@ COLORREF CentrePixel(HICON icon) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   return pixel;
+}
+
+COLORREF CentreOfIconOf(const std::string& path) {
+  SHFILEINFO info{};
+  if (SHGetFileInfo(tapcel::shell::ToUtf16(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) != 1) {
+    return CLR_INVALID;
+  }
+  const COLORREF centre = CentrePixel(info.hIcon);
+  DestroyIcon(info.hIcon);
+  return centre;
+}
+
+// The theme's images are one colour each, so an icon's centre names the image it came from.
+TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
+  const struct {
+    const char* file;
+    COLORREF centre;
+  } cases[] = {
+      {"files/editor.desktop", RGB(0, 255, 0)},
+      {"files/absolute.desktop", RGB(0, 255, 255)},
+      {"files/inherited.desktop", RGB(255, 0, 255)},
+      {"files/no-such-icon.desktop", RGB(0x80, 0x80, 0x80)},
+      {"files/broken.desktop", RGB(0x80, 0x80, 0x80)},
+      {"bin/tapcel-tool", RGB(0, 0, 255)},  // 48, the size closest to 64
+      {"opt/pathed-tool", RGB(0, 255, 0)},
+      {"files/unknown-tool", RGB(0x80, 0x80, 0x80)},
+      {"files/notes.txt", RGB(0xF0, 0xF0, 0xF0)},
+      {"files/folder", RGB(255, 208, 0)},
+      {"files/missing.txt", CLR_INVALID},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CentreOfIconOf(Path(c.file)), c.centre) << c.file;
+  }
+  EXPECT_EQ(CentreOfIconOf(""), CLR_INVALID);
 }
 
 TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
@@ -149,16 +164,6 @@ TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
     EXPECT_TRUE(DestroyIcon(info.hIcon));
   }
   EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
-}
-
-COLORREF CentreOfIconOf(const std::string& path) {
-  SHFILEINFO info{};
-  if (SHGetFileInfo(tapcel::shell::ToUtf16(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) != 1) {
-    return CLR_INVALID;
-  }
-  const COLORREF centre = CentrePixel(info.hIcon);
-  DestroyIcon(info.hIcon);
-  return centre;
 }
 
 // A new process is a layer reset: what it must not build is the theme finder and the map of
@@ -220,6 +225,18 @@ TEST_F(FileIcons, AMissingFileGivesNoIcon) {
   EXPECT_EQ(SHGetFileInfo(u"/", 0, &info, 4, SHGFI_ICON), 0u) << "a record too small";
 }
 
+// The image file SHGetFileInfo's icon for path came from, as the answers kept for the next run
+// record it; empty when there is no answer.
+std::string ImageFileOf(const std::string& path) {
+  CentreOfIconOf(path);
+  struct stat info {};
+  stat(path.c_str(), &info);
+  const auto& known = tapcel::shell::State().knownIcons;
+  return known == nullptr
+             ? ""
+             : known->Find(path, 64, tapcel::shell::EntryStampForIcon(info)).value_or("");
+}
+
 TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   struct stat info {};
   if (stat("/usr/share/icons/Adwaita/index.theme", &info) != 0) {
@@ -227,21 +244,102 @@ TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   }
   ShellFixture::Get().SetTheme("Adwaita");
   tapcel::Layer().Reset();
-  const std::string text = tapcel::shell::IconFileFor(Path("files/notes.txt"), 64);
-  const std::string folder = tapcel::shell::IconFileFor(Path("files/folder"), 64);
+  const std::string text = ImageFileOf(Path("files/notes.txt"));
+  const std::string folder = ImageFileOf(Path("files/folder"));
+  // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
+  const std::string inherited = ImageFileOf(Path("files/inherited.desktop"));
   ShellFixture::Get().SetTheme("TapcelTest");
   EXPECT_EQ(text.rfind("/usr/share/icons/Adwaita/", 0), 0u) << text;
   EXPECT_NE(text.find("text-x-generic."), std::string::npos) << text;
   EXPECT_EQ(folder.rfind("/usr/share/icons/Adwaita/", 0), 0u) << folder;
   EXPECT_NE(folder.find("/folder."), std::string::npos) << folder;
-  // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
-  EXPECT_NE(tapcel::shell::IconFileFor(Path("files/inherited.desktop"), 64).find("hicolor"),
-            std::string::npos);
+  EXPECT_EQ(inherited, Path("sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"));
 }
 
-}  // namespace
+// GTK's icon-theme.cache of a theme folder, as gtk-update-icon-cache writes it (big-endian, one
+// hash bucket): each icon name with the subfolders that hold it.
+std::string ThemeCacheBytes(const std::vector<std::string>& folders,
+                            const std::map<std::string, int>& iconInFolder) {
+  std::string out;
+  const auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      out.push_back(static_cast<char>(v >> shift));
+    }
+  };
+  const auto put16 = [&](std::uint16_t v) {
+    out.push_back(static_cast<char>(v >> 8));
+    out.push_back(static_cast<char>(v));
+  };
+  const auto at = [&] { return static_cast<std::uint32_t>(out.size()); };
+  // Header, the hash table of one bucket, each icon with its name and images, the folders.
+  put16(1), put16(0), put32(12), put32(0);  // the folder list's offset is patched below
+  put32(1);                                 // buckets
+  const std::uint32_t bucket = at();
+  put32(0xFFFFFFFF);
+  std::uint32_t linkAt = bucket;
+  for (const auto& [name, folder] : iconInFolder) {
+    const std::uint32_t icon = at();
+    out.replace(linkAt, 4,
+                std::string{char(icon >> 24), char(icon >> 16), char(icon >> 8), char(icon)});
+    linkAt = icon;
+    put32(0xFFFFFFFF), put32(icon + 12), put32(icon + 12 + name.size() + 1);
+    out += name + '\0';
+    put32(1), put16(static_cast<std::uint16_t>(folder)), put16(4), put32(0);  // 4: a PNG
+  }
+  const std::uint32_t list = at();
+  out.replace(8, 4, std::string{char(list >> 24), char(list >> 16), char(list >> 8), char(list)});
+  put32(static_cast<std::uint32_t>(folders.size()));
+  std::uint32_t name = list + 4 + 4 * static_cast<std::uint32_t>(folders.size());
+  for (const std::string& folder : folders) {
+    put32(name);
+    name += static_cast<std::uint32_t>(folder.size() + 1);
+  }
+  for (const std::string& folder : folders) {
+    out += folder + '\0';
+  }
+  return out;
+}
 
-namespace {
+// The theme has the icon at 32 (red) and at 64 (green); its cache knows only the 32 one, so a
+// red icon at 64 shows the cache was read, and a green one that it was passed over.
+TEST_F(FileIcons, GtksIconCacheIsReadUnlessStaleOrDamaged) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string theme = "data/icons/CacheTest";
+  f.WriteFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Cache Test\nDirectories=32x32/apps,64x64/apps\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n[64x64/apps]\nSize=64\nType=Fixed\n");
+  f.WritePng(theme + "/32x32/apps/tapcel-cached.png", 32, kRed);
+  f.WritePng(theme + "/64x64/apps/tapcel-cached.png", 64, kGreen);
+  f.WriteFile("files/cached.desktop", "[Desktop Entry]\nType=Application\nIcon=tapcel-cached\n");
+  const std::string cache = Path(theme + "/icon-theme.cache");
+  // Each written under a new name and renamed, as gtk-update-icon-cache does: the theme folder's
+  // time changes with it, and so does the stamp of the answers kept from the last case.
+  const auto putCache = [&](const std::string& bytes) {
+    f.WriteFile(theme + "/new.cache", bytes);
+    std::rename(Path(theme + "/new.cache").c_str(), cache.c_str());
+  };
+  const std::string good = ThemeCacheBytes({"32x32/apps", "64x64/apps"}, {{"tapcel-cached", 0}});
+  f.SetTheme("CacheTest");
+
+  putCache(good);
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(255, 0, 0)) << "read";
+
+  putCache(good.substr(0, 30));
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "cut short";
+
+  putCache(std::string(good.size(), '\x7F'));
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "garbage";
+
+  putCache(good);
+  const timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 60, 0}};
+  utimensat(AT_FDCWD, Path(theme).c_str(), later, 0);
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "older than its theme";
+  f.SetTheme("TapcelTest");
+}
 
 // GTK's icon-theme.cache and a listing of the theme folders must find the same files.
 TEST(ThemeCache, AgreesWithListingTheInstalledThemes) {
