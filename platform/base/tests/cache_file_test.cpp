@@ -2,6 +2,7 @@
 // version and stamp is read; anything else reads as nothing and is replaced by the next write,
 // without anything outside the cache file being written.
 #include "platform/base/cache_file.h"
+#include "platform/base/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -68,21 +69,11 @@ TEST(CacheFolder, IsUnderAnAbsoluteXdgCacheHomeElseUnderHome) {
   }
 }
 
-class CacheFileTest : public testing::Test {
+class CacheFileTest : public testing::ScratchFolder {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tapcel-cache-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    ScratchFolder::SetUp();
     file_ = {(folder_ / "cache" / "kind").string(), CacheName("TEST"), 3, 0x1234567890ABCDEFull};
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   // The payload as both readers see it; nullopt when either reads nothing.
   std::optional<std::string> ReadBothWays() const {
@@ -97,7 +88,6 @@ class CacheFileTest : public testing::Test {
     return payload;
   }
 
-  fs::path folder_;
   CacheFile file_;
   const std::string payload_ = "the payload";
 };

@@ -1,6 +1,7 @@
 // Replacing a cache file: the whole new content or the old, and no temporary file left behind
 // whatever the outcome.
 #include "platform/base/file_replace.h"
+#include "platform/base/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,26 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileReplaceTest : public testing::Test {
+class FileReplaceTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tapcel-replace-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::size_t FilesInFolder() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
   }
-
-  fs::path folder_;
 };
 
 TEST_F(FileReplaceTest, WritesAndReplacesPrivatelyLeavingOnlyTheFile) {
