@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/cache_file.h"
-#include "platform/gdi/font_file.h"
-#include "platform/gdi/glyph.h"
 #include "platform/gdi/glyph_cache.h"
 
 namespace tapcel::gdi {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/cache_file.h"
 #include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/app_icons.h"
@@ -66,14 +67,6 @@ void AddIconValue(const std::string& value, const char* fallback, IconChoice* ch
   choice->fallbacks.push_back(fallback);
 }
 
-const std::string& CacheFolder() {
-  auto& state = State();
-  if (state.iconCacheFolder.empty()) {
-    state.iconCacheFolder = IconCacheFolder();
-  }
-  return state.iconCacheFolder;
-}
-
 using IconImage = std::shared_ptr<const gdi::ArgbImage>;
 
 // The icon form of decoded pixels, which it takes over: the icons and image list entries made
@@ -89,19 +82,12 @@ IconImage Image(const std::string& file, int size) {
   if (known != images.end()) {
     return known->second;
   }
-  IconImage image;
-  const std::string& cache = CacheFolder();
+  const std::string cache = base::CachePath("icons");
   std::optional<ArgbImage> loaded = LoadCachedIcon(cache, file, size);
-  if (!loaded) {
-    loaded = LoadIconImage(file, size);
-    if (loaded) {
-      StoreCachedIcon(cache, file, size, *loaded);
-    }
+  if (!loaded && (loaded = LoadIconImage(file, size))) {
+    StoreCachedIcon(cache, file, size, *loaded);
   }
-  if (loaded) {
-    image = ToIconImage(std::move(*loaded));
-  }
-  return images[key] = image;
+  return images[key] = loaded ? ToIconImage(std::move(*loaded)) : nullptr;
 }
 
 // Folder: the folder icon. Desktop entry: its Icon=. Executable: the icon of the installed
@@ -200,8 +186,8 @@ void KeepResolvedIconsLater() {
 ResolvedIconTable& KnownIcons() {
   auto& state = State();
   if (!state.knownIcons) {
-    state.knownIcons = std::make_unique<ResolvedIconTable>(
-        LoadResolvedIcons(ResolvedIconCacheFile(), IconEnvironmentStamp()));
+    state.knownIcons =
+        std::make_unique<ResolvedIconTable>(LoadResolvedIcons(IconEnvironmentStamp()));
   }
   return *state.knownIcons;
 }

@@ -33,10 +33,6 @@ base::CacheFile EntryFor(const std::string& folder, const std::string& source, i
 
 }  // namespace
 
-std::string IconCacheFolder() {
-  return base::CachePath("icons");
-}
-
 // The entry's pixels go straight from the file into the image, with no buffer between.
 std::optional<ArgbImage> LoadCachedIcon(const std::string& folder, const std::string& source,
                                         int size) {

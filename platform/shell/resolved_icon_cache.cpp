@@ -21,24 +21,25 @@ constexpr std::size_t kMaxEntries = 256;
 constexpr std::size_t kMaxFileBytes = 4 << 20;
 
 // Every answer carries the stamps it depends on, so the file as a whole has none.
-base::CacheFile ResolvedIconCache(const std::string& path) {
-  return {path, base::CacheName("TRIC"), 1, 0};
+base::CacheFile ResolvedIconCache() {
+  return {base::CachePath("file-icons"), base::CacheName("TRIC"), 1, 0};
 }
 
 std::string MtimeText(const struct stat& info) {
   return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
 
-std::string FolderStamp(const std::string& folder) {
+// A file's or folder's modification time as text, "-" when it is not there.
+std::string TimeOf(const std::string& path) {
   struct stat info {};
-  return stat(folder.c_str(), &info) == 0 ? MtimeText(info) : "-";
+  return stat(path.c_str(), &info) == 0 ? MtimeText(info) : "-";
 }
 
 // An icon folder and the theme folders in it, by name and time; a folder that is not there is
 // not listed.
 void AddIconFolder(const std::string& folder, base::StampHash* stamp) {
   stamp->Add(folder);
-  const std::string time = FolderStamp(folder);
+  const std::string time = TimeOf(folder);
   stamp->Add(time);
   if (time == "-") {
     return;
@@ -61,18 +62,6 @@ void AddIconFolder(const std::string& folder, base::StampHash* stamp) {
     stamp->Add(name);
     stamp->Add(time);
   }
-}
-
-// The newest modification time of the MIME databases on the data search path, 0 for none.
-std::int64_t MimeDatabaseStamp() {
-  std::int64_t newest = 0;
-  for (const std::string& dir : DataSearchPath()) {
-    struct stat info {};
-    if (stat((dir + "/mime/mime.cache").c_str(), &info) == 0) {
-      newest = std::max(newest, base::ModifiedNs(info));
-    }
-  }
-  return newest;
 }
 
 bool IsPlainField(const std::string& text) {
@@ -168,16 +157,16 @@ std::uint64_t IconEnvironmentStamp() {
   stamp.Add(CurrentThemeName());
   const char* path = std::getenv("PATH");
   stamp.Add(path != nullptr ? path : "");
-  stamp.Add(MimeDatabaseStamp());
   for (const std::string& dir : DataSearchPath()) {
     stamp.Add(dir);
-    stamp.Add(FolderStamp(dir + "/applications"));
+    stamp.Add(TimeOf(dir + "/applications"));
+    stamp.Add(TimeOf(dir + "/mime/mime.cache"));
   }
   const IconFolders folders = IconBaseFolders();
   for (const std::string& base : folders.themed) {
     AddIconFolder(base, &stamp);
   }
-  stamp.Add(FolderStamp(folders.unthemed));
+  stamp.Add(TimeOf(folders.unthemed));
   return stamp.value();
 }
 
@@ -239,18 +228,14 @@ std::string ResolvedIconTable::Serialise() const {
   return text;
 }
 
-std::string ResolvedIconCacheFile() {
-  return base::CachePath("file-icons");
-}
-
-ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment) {
-  std::optional<std::string> text = base::ReadCache(ResolvedIconCache(file), kMaxFileBytes);
+ResolvedIconTable LoadResolvedIcons(std::uint64_t environment) {
+  std::optional<std::string> text = base::ReadCache(ResolvedIconCache(), kMaxFileBytes);
   return text ? ResolvedIconTable::Parse(std::move(*text), environment)
               : ResolvedIconTable(environment);
 }
 
-void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table) {
-  base::WriteCache(ResolvedIconCache(file), table.Serialise());
+void StoreResolvedIcons(const ResolvedIconTable& table) {
+  base::WriteCache(ResolvedIconCache(), table.Serialise());
 }
 
 }  // namespace tapcel::shell

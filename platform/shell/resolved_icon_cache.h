@@ -88,10 +88,8 @@ std::string EntryStampForIcon(const struct stat& info);
 // subfolder of a theme is seen once the theme folder changes, as GTK's own cache sees it.
 std::uint64_t IconEnvironmentStamp();
 
-// The cache folder's file-icons.
-std::string ResolvedIconCacheFile();
-ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment);
-// Best effort: a cache that cannot be written only costs time.
-void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table);
+// The cache folder's file-icons. Best effort: a cache that cannot be written only costs time.
+ResolvedIconTable LoadResolvedIcons(std::uint64_t environment);
+void StoreResolvedIcons(const ResolvedIconTable& table);
 
 }  // namespace tapcel::shell

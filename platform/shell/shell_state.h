@@ -36,7 +36,6 @@ struct ShellState : ServiceState {
   // Decoded and scaled icon images by file and size, in the icon form that the icons handed out
   // share; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const gdi::ArgbImage>> images;
-  std::string iconCacheFolder;                    // where scaled images persist between runs
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
   bool knownIconsChanged = false;                 // answers found since they were written
   void StoreKnownIcons();

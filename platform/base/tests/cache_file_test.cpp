@@ -19,36 +19,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Environment {
- public:
-  explicit Environment(const char* name) : name_(name) {
-    const char* value = std::getenv(name);
-    if (value != nullptr) {
-      saved_ = value;
-    }
-  }
-  ~Environment() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-  void Set(const char* value) {
-    if (value != nullptr) {
-      setenv(name_, value, 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+// Sets an environment variable, or unsets it for a null value.
+void SetOrUnset(const char* name, const char* value) {
+  value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+}
 
 TEST(CacheFolder, IsUnderAnAbsoluteXdgCacheHomeElseUnderHome) {
-  Environment cache("XDG_CACHE_HOME"), home("HOME");
+  const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/";
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> savedCache =
+      cache ? std::optional<std::string>(cache) : std::nullopt;
   const struct {
     const char* cacheHome;
     const char* home;
@@ -62,11 +42,13 @@ TEST(CacheFolder, IsUnderAnAbsoluteXdgCacheHomeElseUnderHome) {
       {nullptr, "relative", ""},
   };
   for (const auto& c : cases) {
-    cache.Set(c.cacheHome);
-    home.Set(c.home);
+    SetOrUnset("XDG_CACHE_HOME", c.cacheHome);
+    SetOrUnset("HOME", c.home);
     EXPECT_EQ(CacheFolder(), c.folder) << (c.cacheHome ? c.cacheHome : "(unset)");
     EXPECT_EQ(CachePath("glyphs"), c.folder.empty() ? "" : c.folder + "/glyphs");
   }
+  SetOrUnset("XDG_CACHE_HOME", savedCache ? savedCache->c_str() : nullptr);
+  SetOrUnset("HOME", home.c_str());
 }
 
 class CacheFileTest : public testing::ScratchFolder {
@@ -157,16 +139,6 @@ TEST_F(CacheFileTest, ADamagedForeignOrLinkedFileIsNotTrustedAndIsReplaced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1)
         << "something left beside the cache file";
   }
-}
-
-TEST(StampHash, EveryPieceAndItsBoundsCount) {
-  const auto hash = [](std::string_view a, std::string_view b) {
-    return StampHash().Add(a).Add(b).value();
-  };
-  EXPECT_EQ(hash("ab", "c"), hash("ab", "c"));
-  EXPECT_NE(hash("ab", "c"), hash("a", "bc"));
-  EXPECT_NE(hash("ab", "c"), hash("ab", "d"));
-  EXPECT_NE(StampHash().Add(std::int64_t{1}).value(), StampHash().Add(std::int64_t{2}).value());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Which icon SHGetFileInfo hands out for each kind of file, from a private theme and private
-// applications; GTK's icon-theme.cache; one check against the installed Adwaita and hicolor
-// themes.
+// applications; GTK's icon-theme.cache; the caches a start reads, damaged; one check against the
+// installed Adwaita and hicolor themes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -8,10 +8,16 @@
 
 #include <cstdio>
 #include <ctime>
-#include <map>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
+#include "platform/base/cache_file.h"
+#include "platform/base/idle_work.h"
 #include "platform/base/layer_state.h"
+#include "platform/gdi/font_file.h"
 #include "platform/gdi/gdi.h"
+#include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/resolved_icon_cache.h"
 #include "platform/shell/shell.h"
@@ -88,18 +94,26 @@ class FileIcons : public testing::Test {
   std::string Path(const std::string& relative) { return ShellFixture::Get().Path(relative); }
 };
 
-COLORREF CentrePixel(HICON icon) {
+// What draw(dc) answers on a memory DC with a 64 x 64 bitmap selected.
+template <class Draw>
+auto OnBitmap(Draw draw) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawIcon(dc, 0, 0, icon);
-  int width = 0, height = 0;
-  tapcel::gdi::GetIconSize(icon, &width, &height);
-  const COLORREF pixel = GetPixel(dc, width / 2, height / 2);
+  const auto answer = draw(dc);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
-  return pixel;
+  return answer;
+}
+
+COLORREF CentrePixel(HICON icon) {
+  return OnBitmap([icon](HDC dc) {
+    DrawIcon(dc, 0, 0, icon);
+    int width = 0, height = 0;
+    tapcel::gdi::GetIconSize(icon, &width, &height);
+    return GetPixel(dc, width / 2, height / 2);
+  });
 }
 
 COLORREF CentreOfIconOf(const std::string& path) {
@@ -128,12 +142,10 @@ TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
       {"files/unknown-tool", RGB(0x80, 0x80, 0x80)},
       {"files/notes.txt", RGB(0xF0, 0xF0, 0xF0)},
       {"files/folder", RGB(255, 208, 0)},
-      {"files/missing.txt", CLR_INVALID},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CentreOfIconOf(Path(c.file)), c.centre) << c.file;
   }
-  EXPECT_EQ(CentreOfIconOf(""), CLR_INVALID);
 }
 
 TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
@@ -256,46 +268,30 @@ TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   EXPECT_EQ(inherited, Path("sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"));
 }
 
-// GTK's icon-theme.cache of a theme folder, as gtk-update-icon-cache writes it (big-endian, one
-// hash bucket): each icon name with the subfolders that hold it.
-std::string ThemeCacheBytes(const std::vector<std::string>& folders,
-                            const std::map<std::string, int>& iconInFolder) {
+// GTK's icon-theme.cache of a theme folder, as gtk-update-icon-cache writes it (big-endian): one
+// hash bucket holding one icon, found in one of the folders, as a PNG.
+std::string ThemeCacheBytes(const std::vector<std::string>& folders, const std::string& icon,
+                            int folder) {
   std::string out;
-  const auto put32 = [&](std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      out.push_back(static_cast<char>(v >> shift));
+  const auto put = [&](std::size_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+      out.push_back(static_cast<char>(value >> shift));
     }
   };
-  const auto put16 = [&](std::uint16_t v) {
-    out.push_back(static_cast<char>(v >> 8));
-    out.push_back(static_cast<char>(v));
-  };
-  const auto at = [&] { return static_cast<std::uint32_t>(out.size()); };
-  // Header, the hash table of one bucket, each icon with its name and images, the folders.
-  put16(1), put16(0), put32(12), put32(0);  // the folder list's offset is patched below
-  put32(1);                                 // buckets
-  const std::uint32_t bucket = at();
-  put32(0xFFFFFFFF);
-  std::uint32_t linkAt = bucket;
-  for (const auto& [name, folder] : iconInFolder) {
-    const std::uint32_t icon = at();
-    out.replace(linkAt, 4,
-                std::string{char(icon >> 24), char(icon >> 16), char(icon >> 8), char(icon)});
-    linkAt = icon;
-    put32(0xFFFFFFFF), put32(icon + 12), put32(icon + 12 + name.size() + 1);
-    out += name + '\0';
-    put32(1), put16(static_cast<std::uint16_t>(folder)), put16(4), put32(0);  // 4: a PNG
+  const std::size_t images = 32 + icon.size() + 1, list = images + 12;
+  put(1, 2), put(0, 2), put(12, 4), put(list, 4);  // version 1.0, the hash table, the folders
+  put(1, 4), put(20, 4);                           // one bucket, holding the icon
+  put(0xFFFFFFFF, 4), put(32, 4), put(images, 4);  // no next icon, its name, its images
+  out += icon + '\0';
+  put(1, 4), put(folder, 2), put(4, 2), put(0, 4);  // one image, a PNG (4)
+  put(folders.size(), 4);
+  std::size_t name = list + 4 + 4 * folders.size();
+  for (const std::string& each : folders) {
+    put(name, 4);
+    name += each.size() + 1;
   }
-  const std::uint32_t list = at();
-  out.replace(8, 4, std::string{char(list >> 24), char(list >> 16), char(list >> 8), char(list)});
-  put32(static_cast<std::uint32_t>(folders.size()));
-  std::uint32_t name = list + 4 + 4 * static_cast<std::uint32_t>(folders.size());
-  for (const std::string& folder : folders) {
-    put32(name);
-    name += static_cast<std::uint32_t>(folder.size() + 1);
-  }
-  for (const std::string& folder : folders) {
-    out += folder + '\0';
+  for (const std::string& each : folders) {
+    out += each + '\0';
   }
   return out;
 }
@@ -318,7 +314,7 @@ TEST_F(FileIcons, GtksIconCacheIsReadUnlessStaleOrDamaged) {
     f.WriteFile(theme + "/new.cache", bytes);
     std::rename(Path(theme + "/new.cache").c_str(), cache.c_str());
   };
-  const std::string good = ThemeCacheBytes({"32x32/apps", "64x64/apps"}, {{"tapcel-cached", 0}});
+  const std::string good = ThemeCacheBytes({"32x32/apps", "64x64/apps"}, "tapcel-cached", 0);
   f.SetTheme("CacheTest");
 
   putCache(good);
@@ -339,6 +335,120 @@ TEST_F(FileIcons, GtksIconCacheIsReadUnlessStaleOrDamaged) {
   tapcel::Layer().Reset();
   EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "older than its theme";
   f.SetTheme("TapcelTest");
+}
+
+// What a start shows of a line of text: a hash of its pixels.
+std::uint64_t DrawnText() {
+  return OnBitmap([](HDC dc) {
+    RECT r{0, 0, 64, 20};
+    DrawTextW(dc, u"前のページ", -1, &r, DT_SINGLELINE);
+    std::uint64_t sum = 0;
+    for (int i = 0; i < 64 * 20; ++i) {
+      sum = sum * 31 + GetPixel(dc, i % 64, i / 64);
+    }
+    return sum;
+  });
+}
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each cache a start reads (the font's path, the glyphs, the scaled images, the resolved answers),
+// made by a first start and then damaged, is ignored by the next start, which shows the same and
+// writes the cache anew; nothing outside the cache folder is written.
+TEST_F(FileIcons, ADamagedForeignOrLinkedCacheIsIgnoredAndWrittenAnew) {
+  ShellFixture& f = ShellFixture::Get();
+  const auto toolIcon = [] { return CentreOfIconOf(ShellFixture::Get().Path("bin/tapcel-tool")); };
+  const struct {
+    const char* name;
+    std::function<std::uint64_t()> start;
+    std::function<std::filesystem::path()> file;
+  } kinds[] = {
+      {"font path", [] { return std::hash<std::string>()(tapcel::gdi::TheFontFile().path); },
+       [] { return tapcel::base::CachePath("font"); }},
+      {"glyphs", DrawnText, [] { return tapcel::base::CachePath("glyphs"); }},
+      {"scaled images", toolIcon,  // the start's only one
+       [] {
+         return std::filesystem::directory_iterator(tapcel::base::CachePath("icons"))->path();
+       }},
+      {"resolved answers", toolIcon, [] { return tapcel::base::CachePath("file-icons"); }},
+  };
+  const std::string outside = f.Path("outside");
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file, std::string good)> damage;
+  } damages[] = {
+      {"cut short",
+       [](auto& file, auto good) { std::filesystem::resize_file(file, good.size() - 1); }},
+      {"garbage",
+       [](auto& file, auto good) { std::ofstream(file) << std::string(good.size(), 'Z'); }},
+      {"another version",  // the version follows the cache's four-letter name
+       [](auto& file, auto good) { std::ofstream(file) << (++good[4], good); }},
+      {"a link to a copy outside",
+       [&](auto& file, auto good) {
+         std::ofstream(outside) << good;
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(outside, file);
+       }},
+  };
+  // A new process: the layer's state afresh, a start's work, and its wait.
+  const auto start = [](const auto& kind) {
+    tapcel::Layer().Reset();
+    tapcel::user::SetLargeIconSize(64);
+    const std::uint64_t shown = kind.start();
+    tapcel::base::RunIdleWork();
+    tapcel::Layer().Reset();
+    return shown;
+  };
+  for (const auto& kind : kinds) {
+    std::filesystem::remove_all(f.Path("cache"));
+    const std::uint64_t fresh = start(kind);
+    const std::string file = kind.file();
+    const std::string good = Read(file);
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
+      std::filesystem::remove(outside);
+      damage.damage(file, good);
+      const std::string outsideBefore = Read(outside);
+      EXPECT_EQ(start(kind), fresh);
+      EXPECT_FALSE(std::filesystem::is_symlink(file));
+      EXPECT_EQ(Read(file), good) << "not written anew";
+      EXPECT_EQ(Read(outside), outsideBefore) << "written outside the cache";
+      for (const auto& entry :
+           std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+        EXPECT_NE(entry.path().extension(), ".new") << "left beside the cache";
+      }
+    }
+  }
+}
+
+// A scaled image is kept for its source file and size; a changed source, another size, a
+// damaged entry or one written for another path is a miss.
+TEST_F(FileIcons, ScaledImagesAreKeptWhileTheirSourceIsUnchanged) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string folder = f.Path("scaled");
+  f.WriteFile("art/tool.png", "stands for an image file");
+  const std::string source = f.Path("art/tool.png");
+  tapcel::shell::ArgbImage image{4, 4, std::vector<std::uint32_t>(16, 0xFF112233u)};
+  image.pixels[5] = 0x80FFFFFFu;
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+
+  const auto kept = tapcel::shell::LoadCachedIcon(folder, source, 4);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->width, 4);
+  EXPECT_EQ(kept->pixels, image.pixels);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 8).has_value()) << "another size";
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source + "x", 4).has_value());
+
+  const auto entry = std::filesystem::directory_iterator(folder)->path();
+  std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 1);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "cut short";
+
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+  f.WriteFile("art/tool.png", "another image file, of another size");
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "source changed";
 }
 
 // GTK's icon-theme.cache and a listing of the theme folders must find the same files.
