@@ -1,7 +1,10 @@
 // Times SHGetFileInfo over a 36-entry list like a launcher's: programs with and without an
 // installed application, desktop entries, documents of several types, folders and a missing
 // file. Cold runs each start a new process of this program (--once); warm runs repeat the list
-// in one process. The baseline is stat() of the same 36 paths, measured in the same run.
+// in one process. "After a desktop change" is a cold run whose environment stamp differs from
+// every earlier one (a $PATH of its own), so that the kept answers do not apply and every icon is
+// resolved again, with the scaled images and the MIME database as they were. The baseline is
+// stat() of the same 36 paths, measured in the same run.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,11 +118,19 @@ int RunOnce(const std::string& scratch) {
   return 0;
 }
 
-// emptyCache: the sample gets a fresh disk cache of scaled icons, as on the very first run.
-double ColdSample(const char* self, const std::string& scratch, bool emptyCache, int* icons) {
+enum class Start { kFirst, kCold, kDesktopChanged };
+
+// kFirst: the sample gets a fresh cache folder, as on the very first run.
+double ColdSample(const char* self, const std::string& scratch, Start start, int* icons) {
   static int run = 0;
   const std::string cache = scratch + "-cache-" + std::to_string(run++);
-  const std::string prefix = emptyCache ? "XDG_CACHE_HOME='" + cache + "' " : "";
+  std::string prefix;
+  if (start == Start::kFirst) {
+    prefix = "XDG_CACHE_HOME='" + cache + "' ";
+  } else if (start == Start::kDesktopChanged) {
+    const char* path = std::getenv("PATH");
+    prefix = "PATH='" + std::string(path != nullptr ? path : "/usr/bin:/bin") + ":" + cache + "' ";
+  }
   const std::string command = prefix + "'" + self + "' --once '" + scratch + "'";
   FILE* pipe = popen(command.c_str(), "r");
   double ms = -1;
@@ -143,11 +154,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string> list = MixedList(scratch);
   const auto wide = WideList(list);
 
-  std::vector<double> first, cold, reset, warm, baseline;
+  std::vector<double> first, cold, changed, reset, warm, baseline;
   int icons = 0;
   for (int i = 0; i < 15; ++i) {
-    first.push_back(ColdSample(argv[0], scratch, true, &icons));
-    cold.push_back(ColdSample(argv[0], scratch, false, &icons));
+    first.push_back(ColdSample(argv[0], scratch, Start::kFirst, &icons));
+    cold.push_back(ColdSample(argv[0], scratch, Start::kCold, &icons));
+    changed.push_back(ColdSample(argv[0], scratch, Start::kDesktopChanged, &icons));
   }
   ListIconsMs(wide, &icons);  // fills this process's caches
   for (int i = 0; i < 50; ++i) {
@@ -164,6 +176,8 @@ int main(int argc, char** argv) {
   std::printf("  first run, no cache:   %8.3f ms  (%.0fx the stat baseline)\n", Median(first),
               Median(first) / base);
   std::printf("  cold, new process:     %8.3f ms  (%.0fx)\n", Median(cold), Median(cold) / base);
+  std::printf("  after a desktop change:%8.3f ms  (%.0fx)\n", Median(changed),
+              Median(changed) / base);
   std::printf("  after a layer reset:   %8.3f ms  (%.0fx)\n", Median(reset), Median(reset) / base);
   std::printf("  warm:                  %8.3f ms  (%.1fx)\n", Median(warm), Median(warm) / base);
   std::printf("  baseline, stat only:   %8.3f ms\n", base);

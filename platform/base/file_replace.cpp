@@ -1,6 +1,7 @@
 #include "platform/base/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,10 +33,13 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The bytes under the temporary name; false (and no file) when they could not be written.
+// The bytes under the temporary name; false (and no file) when they could not be written. What
+// an earlier process left under that name goes first, and the file is made new: a link put there
+// would otherwise have its target written.
 bool WriteNamedTemporary(const std::string& temporary, std::string_view bytes) {
+  unlink(temporary.c_str());
   const int fd =
-      open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+      open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     return false;
   }
@@ -74,12 +78,7 @@ Unnamed WriteUnnamedTemporary(const std::string& path, const std::string& tempor
   return result;
 }
 
-}  // namespace
-
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  if (path.empty()) {
-    return false;
-  }
+bool WriteAndRename(const std::string& path, std::string_view bytes) {
   const std::string temporary = path + "." + std::to_string(getpid()) + ".new";
   const Unnamed unnamed = WriteUnnamedTemporary(path, temporary, bytes);
   if (unnamed == Unnamed::kFailed ||
@@ -91,6 +90,27 @@ bool ReplaceFile(const std::string& path, std::string_view bytes) {
     return false;
   }
   return true;
+}
+
+// Makes folder and the folders above it, private to the user; true when folder itself was made.
+bool MakeFolders(const std::string& folder) {
+  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+       slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  return mkdir(folder.c_str(), 0700) == 0;
+}
+
+}  // namespace
+
+// The folders are made only when a write has failed for want of them, so that a write into a
+// folder that is there costs no more than the write.
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  if (path.empty()) {
+    return false;
+  }
+  return WriteAndRename(path, bytes) ||
+         (MakeFolders(FolderOf(path)) && WriteAndRename(path, bytes));
 }
 
 }  // namespace tapcel::base

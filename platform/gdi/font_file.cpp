@@ -1,59 +1,21 @@
 #include "platform/gdi/font_file.h"
-#include "platform/base/file_replace.h"
 
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string_view>
-#include <system_error>
+#include <climits>
 
+#include "platform/base/cache_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/object_table.h"
 
 namespace tapcel::gdi {
 namespace {
 
-bool IsFontFile(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
-}
-
-// Plain reads, not a file stream: the first stream of a process sets up the C++ locale, about
-// 0.1 ms of a start that needs no locale.
-std::string ReadFirstLine(const std::string& file) {
-  const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return {};
-  }
-  char buffer[4096];
-  const ssize_t got = read(fd, buffer, sizeof buffer);
-  close(fd);
-  if (got <= 0) {
-    return {};
-  }
-  const std::string_view text(buffer, static_cast<std::size_t>(got));
-  return std::string(text.substr(0, text.find('\n')));
-}
-
-void WriteCache(const std::string& cacheFile, const std::string& fontPath) {
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(cacheFile).parent_path(), error);
-  // A cache that cannot be written only costs the next start time.
-  base::ReplaceFile(cacheFile, fontPath + '\n');
-}
-
-// $XDG_CACHE_HOME/tapcel, else $HOME/.cache/tapcel; empty when neither is set.
-std::string CacheFolder() {
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) {
-    return std::string(xdg) + "/tapcel";
-  }
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::string(home) + "/.cache/tapcel";
-  }
-  return {};
+// The payload is the font file's path. It stays valid while that file is there, whatever
+// fontconfig would answer now: asking it is what the cache saves.
+base::CacheFile FontPathCache(const std::string& path) {
+  return {path, base::CacheName("TFNT"), 1, 0};
 }
 
 // The matched file if it covers Japanese kana, so a Latin-only fallback is never taken.
@@ -82,30 +44,26 @@ std::string MatchFamily(FcConfig* config, const char* family) {
 
 }  // namespace
 
-std::string FontCacheFile() {
-  const std::string folder = CacheFolder();
-  return folder.empty() ? folder : folder + "/font";
-}
-
-std::string GlyphCacheFile() {
-  const std::string folder = CacheFolder();
-  return folder.empty() ? folder : folder + "/glyphs";
-}
-
-std::string ResolveFontFile(const std::string& cacheFile,
-                            const std::function<std::string()>& lookup) {
-  if (!cacheFile.empty()) {
-    std::string cached = ReadFirstLine(cacheFile);
-    if (IsFontFile(cached)) {
-      return cached;
-    }
-  }
-  std::string found = lookup();
-  if (!IsFontFile(found)) {
+FontFile LookAtFontFile(const std::string& path) {
+  struct stat info {};
+  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return {};
   }
-  if (!cacheFile.empty()) {
-    WriteCache(cacheFile, found);
+  return {path, base::ModifiedNs(info), static_cast<std::int64_t>(info.st_size)};
+}
+
+FontFile ResolveFontFile(const std::string& cacheFile, const std::function<std::string()>& lookup) {
+  const base::CacheFile cache = FontPathCache(cacheFile);
+  char named[PATH_MAX];
+  if (const auto length = base::ReadCacheInto(cache, named, sizeof named)) {
+    FontFile font = LookAtFontFile(std::string(named, *length));
+    if (!font.path.empty()) {
+      return font;
+    }
+  }
+  FontFile found = LookAtFontFile(lookup());
+  if (!found.path.empty()) {
+    base::WriteCache(cache, found.path);
   }
   return found;
 }
@@ -129,12 +87,12 @@ std::string FindGothicFontFile() {
   return path;
 }
 
-const std::string& FontFilePath() {
+const FontFile& TheFontFile() {
   auto& state = State();
-  if (!state.fontFilePath) {
-    state.fontFilePath = ResolveFontFile(FontCacheFile(), FindGothicFontFile);
+  if (!state.fontFile) {
+    state.fontFile = ResolveFontFile(base::CachePath("font"), FindGothicFontFile);
   }
-  return *state.fontFilePath;
+  return *state.fontFile;
 }
 
 }  // namespace tapcel::gdi

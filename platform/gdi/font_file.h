@@ -1,22 +1,27 @@
-// Finding the font file. Asking fontconfig costs about 12 ms at start while opening a known file
-// costs well under one, so the resolved path is remembered in a cache file and fontconfig is
-// asked only when that file is missing or names a font file that is gone.
+// Finding the font file. Asking fontconfig costs a start far more than opening a known file, so
+// the resolved path is kept in a cache file and fontconfig is asked only when that file is
+// missing or names a font file that is gone.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace tapcel::gdi {
 
-// $XDG_CACHE_HOME/tapcel/font, else $HOME/.cache/tapcel/font; empty when neither is set.
-std::string FontCacheFile();
-// The glyph cache (glyph_cache.h) in the same folder: .../tapcel/glyphs; empty likewise.
-std::string GlyphCacheFile();
+// A font file as it was looked at: its modification time and size stamp what is made from it.
+struct FontFile {
+  std::string path;  // empty: no font file
+  std::int64_t modifiedNs = 0;
+  std::int64_t bytes = 0;
+};
 
-// The path named by cacheFile if that font file exists; otherwise lookup()'s answer, written to
-// cacheFile for the next start (when the answer is not empty). Empty when nothing is found.
-std::string ResolveFontFile(const std::string& cacheFile,
-                            const std::function<std::string()>& lookup);
+// The regular file at path, looked at once; a FontFile with no path when there is none.
+FontFile LookAtFontFile(const std::string& path);
+
+// The font file named by cacheFile if it is still there; otherwise lookup()'s answer, written to
+// cacheFile for the next start. No path when nothing is found.
+FontFile ResolveFontFile(const std::string& cacheFile, const std::function<std::string()>& lookup);
 
 // Asks fontconfig for a Japanese Gothic face; "MS UI Gothic", "System" and the default font
 // all map to it. Empty when fontconfig knows none.

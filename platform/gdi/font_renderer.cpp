@@ -12,7 +12,6 @@
 
 #include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/glyph_cache_file.h"
 
 namespace tapcel::gdi {
 namespace {
@@ -124,13 +123,12 @@ FontStream* OpenFontStream(const std::string& path) {
 
 }  // namespace
 
-FontRenderer::FontRenderer(const std::string& path, const std::string& cacheFile)
-    : path_(path), cacheFile_(cacheFile) {
-  if (path.empty()) {
+FontRenderer::FontRenderer(const FontFile& font, const std::string& cacheFile) : path_(font.path) {
+  if (path_.empty()) {
     return;
   }
   if (!cacheFile.empty()) {
-    stamp_ = StampOfFontFile(path, kRendererVersion);
+    cache_ = GlyphCacheFile(cacheFile, font, kRendererVersion);
     LoadCache();
   }
   if (!faceDeferred_) {
@@ -149,8 +147,8 @@ FontRenderer::~FontRenderer() {
 }
 
 void FontRenderer::LoadCache() {
-  std::optional<GlyphCacheContents> cache =
-      stamp_ ? LoadGlyphCache(cacheFile_, *stamp_) : std::nullopt;
+  const std::optional<std::string> bytes = base::ReadCache(cache_, kMaxGlyphCacheBytes);
+  std::optional<GlyphCacheContents> cache = bytes ? ParseGlyphCache(*bytes) : std::nullopt;
   if (!cache) {
     return;
   }
@@ -283,12 +281,11 @@ void FontRenderer::MarkChanged() {
 }
 
 void FontRenderer::SaveCacheIfChanged() {
-  if (!changed_ || !stamp_ || !units_) {
+  if (!changed_ || cache_.path.empty() || !units_) {
     return;
   }
   changed_ = false;  // a cache that cannot be written is not tried again until more is made
-  StoreGlyphCache(cacheFile_,
-                  GlyphCacheContents{*stamp_, *units_, metrics_, GlyphsToKeep(glyphs_)});
+  base::WriteCache(cache_, SerializeGlyphCache({*units_, metrics_, GlyphsToKeep(glyphs_)}));
 }
 
 }  // namespace tapcel::gdi

@@ -7,16 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/gdi/glyph.h"
 #include "platform/gdi/glyph_cache.h"
 
 namespace tapcel::gdi {
 
 class FontRenderer {
  public:
-  // An empty or unreadable path gives a renderer without a face: it measures with estimates
-  // and draws nothing. cacheFile is where glyphs are kept between runs; empty keeps none.
-  explicit FontRenderer(const std::string& path, const std::string& cacheFile = {});
+  // A font file with no path, or one that does not open, gives a renderer without a face: it
+  // measures with estimates and draws nothing. cacheFile is where glyphs are kept between runs;
+  // empty keeps none.
+  explicit FontRenderer(const FontFile& font, const std::string& cacheFile = {});
   ~FontRenderer();
   FontRenderer(const FontRenderer&) = delete;
   FontRenderer& operator=(const FontRenderer&) = delete;
@@ -42,8 +42,7 @@ class FontRenderer {
   Glyph Render(int emPixels, char32_t codepoint);
 
   std::string path_;
-  std::string cacheFile_;
-  std::optional<FontStamp> stamp_;  // known when there is a cache file to read and write
+  base::CacheFile cache_;           // no path: glyphs are not kept
   std::optional<FaceUnits> units_;  // from the face, or from the cache before it is opened
   bool faceDeferred_ = false;       // the cache matched and the face is not opened yet
   bool changed_ = false;            // made something the cache file lacks

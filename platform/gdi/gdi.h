@@ -247,9 +247,10 @@ LiveObjects CountLiveObjects();
 // one paint created.
 LiveObjects CountCreatedObjects();
 
-// The Japanese Gothic face used for all text, resolved through fontconfig once and then
-// remembered in a cache file.
-const std::string& FontFilePath();
+struct FontFile;
+// The file of the Japanese Gothic face used for all text, resolved through fontconfig once and
+// then remembered in a cache file (font_file.h).
+const FontFile& TheFontFile();
 
 // Writes the glyphs and sizes that text drawing made since the start (or the last call) to the
 // glyph cache, so the next start draws them without opening the font. The programs exit or are

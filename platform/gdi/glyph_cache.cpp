@@ -3,19 +3,15 @@
 namespace tapcel::gdi {
 namespace {
 
-// The file is little-endian 32- and 64-bit fields in this order:
-//   magic "TGLY", format version,
-//   font path length, path bytes, modification time (ns), size, rasteriser version,
+// The payload is little-endian 32-bit fields in this order:
 //   units per em, ascender, descender,
 //   metrics count, then per em size: em, ascent, descent, average width, maximum width,
 //   glyph count, then per glyph: em, code point, advance, left, top, width, rows, and
 //   width x rows coverage bytes.
 // Metrics and glyphs are in ascending key order, so a key seen twice is a damaged file.
-constexpr std::uint32_t kMagic = 0x594C4754;  // "TGLY"
 // Raised whenever GlyphFor renders differently, so glyphs of the old way are made afresh.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 
-constexpr std::size_t kMaxPathBytes = 4096;
 constexpr std::size_t kMetricsBytes = 5 * 4;
 constexpr std::size_t kGlyphHeadBytes = 7 * 4;
 // No glyph or metric of a face drawn at most kMaxEmPixels reaches this far; a value beyond it
@@ -30,11 +26,6 @@ void Put32(std::string& out, std::uint32_t value) {
 }
 void PutInt(std::string& out, int value) {
   Put32(out, static_cast<std::uint32_t>(value));
-}
-void Put64(std::string& out, std::int64_t value) {
-  const auto bits = static_cast<std::uint64_t>(value);
-  Put32(out, static_cast<std::uint32_t>(bits));
-  Put32(out, static_cast<std::uint32_t>(bits >> 32));
 }
 
 // Reads fields front to back; once a read runs past the end, every later one fails too.
@@ -54,11 +45,6 @@ class Reader {
       value = (value << 8) | static_cast<unsigned char>(bytes_[at_ - 4 + i]);
     }
     return value;
-  }
-  std::int64_t I64() {
-    const std::uint64_t low = U32();
-    const std::uint64_t high = U32();
-    return static_cast<std::int64_t>(low | (high << 32));
   }
   // A signed field within [-limit, limit]; anything outside fails the read.
   int Int(int limit) {
@@ -92,17 +78,6 @@ class Reader {
   std::size_t at_ = 0;
   bool ok_ = true;
 };
-
-bool ReadStamp(Reader& in, const FontStamp& font) {
-  const std::size_t pathLength = in.U32();
-  if (pathLength > kMaxPathBytes || in.Bytes(pathLength) != font.path) {
-    return in.Fail();
-  }
-  const std::int64_t modified = in.I64();
-  const std::int64_t bytes = in.I64();
-  const std::uint32_t renderer = in.U32();
-  return in.ok() && modified == font.modifiedNs && bytes == font.bytes && renderer == font.renderer;
-}
 
 bool ReadMetrics(Reader& in, std::map<int, FaceMetrics>& metrics) {
   const std::size_t count = in.U32();
@@ -162,15 +137,15 @@ bool ReadGlyphs(Reader& in, std::map<GlyphKey, Glyph>& glyphs) {
 
 }  // namespace
 
+base::CacheFile GlyphCacheFile(const std::string& path, const FontFile& font,
+                               std::uint32_t renderer) {
+  const std::uint64_t stamp =
+      base::StampHash().Add(font.path).Add(font.modifiedNs).Add(font.bytes).Add(renderer).value();
+  return {path, base::CacheName("TGLY"), kFormatVersion, stamp};
+}
+
 std::string SerializeGlyphCache(const GlyphCacheContents& contents) {
   std::string out;
-  Put32(out, kMagic);
-  Put32(out, kFormatVersion);
-  Put32(out, static_cast<std::uint32_t>(contents.font.path.size()));
-  out += contents.font.path;
-  Put64(out, contents.font.modifiedNs);
-  Put64(out, contents.font.bytes);
-  Put32(out, contents.font.renderer);
   PutInt(out, contents.units.unitsPerEm);
   PutInt(out, contents.units.ascender);
   PutInt(out, contents.units.descender);
@@ -192,13 +167,9 @@ std::string SerializeGlyphCache(const GlyphCacheContents& contents) {
   return out;
 }
 
-std::optional<GlyphCacheContents> ParseGlyphCache(std::string_view bytes, const FontStamp& font) {
+std::optional<GlyphCacheContents> ParseGlyphCache(std::string_view bytes) {
   Reader in(bytes);
-  if (in.U32() != kMagic || in.U32() != kFormatVersion || !ReadStamp(in, font)) {
-    return std::nullopt;
-  }
   GlyphCacheContents contents;
-  contents.font = font;
   contents.units.unitsPerEm = in.Int(kMaxFontUnit);
   contents.units.ascender = in.Int(kMaxFontUnit);
   contents.units.descender = in.Int(kMaxFontUnit);

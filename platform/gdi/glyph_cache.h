@@ -1,7 +1,8 @@
 // The glyph cache file's contents and their byte form. A program starts afresh every time and
 // draws the same few dozen glyphs at the same sizes, so what the font renderer made last time is
 // kept on disk: a start that finds all it needs there never opens the font with FreeType.
-// Pure functions over bytes; reading and writing the file is in glyph_cache_file.h.
+// The file is a cache file of the layer (cache_file.h) stamped with the font file and the
+// rasteriser; its payload's byte form is here, in pure functions over bytes.
 #pragma once
 
 #include <cstddef>
@@ -11,22 +12,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/cache_file.h"
+#include "platform/gdi/font_file.h"
 #include "platform/gdi/glyph.h"
 
 namespace tapcel::gdi {
 
-// What the glyphs were made from. A cache made from anything else is not used.
-struct FontStamp {
-  std::string path;
-  std::int64_t modifiedNs = 0;  // the font file's modification time
-  std::int64_t bytes = 0;       // the font file's size
-  std::uint32_t renderer = 0;   // the rasteriser's version: another one may shade differently
+// The glyph cache at path for glyphs made from font by the rasteriser of version renderer
+// (another one may shade differently); a cache made from anything else is not used.
+base::CacheFile GlyphCacheFile(const std::string& path, const FontFile& font,
+                               std::uint32_t renderer);
 
-  bool operator==(const FontStamp&) const = default;
-};
+// The largest glyph cache file read; far above what the bounds of GlyphsToKeep let one reach.
+constexpr std::size_t kMaxGlyphCacheBytes = 16 << 20;
 
 struct GlyphCacheContents {
-  FontStamp font;
   FaceUnits units;
   std::map<int, FaceMetrics> metrics;  // by em size
   std::map<GlyphKey, Glyph> glyphs;
@@ -36,9 +36,9 @@ struct GlyphCacheContents {
 
 std::string SerializeGlyphCache(const GlyphCacheContents& contents);
 
-// The contents when bytes are a complete, well-formed cache made from exactly font; nullopt for
-// anything else (empty, cut short, another format version or font, values no renderer makes).
-std::optional<GlyphCacheContents> ParseGlyphCache(std::string_view bytes, const FontStamp& font);
+// The contents when bytes are a complete, well-formed payload; nullopt for anything else (empty,
+// cut short, values no renderer makes).
+std::optional<GlyphCacheContents> ParseGlyphCache(std::string_view bytes);
 
 // A glyph the renderer holds, and whether this process has asked for it.
 struct CachedGlyph {

@@ -1,5 +1,6 @@
 #include "platform/gdi/object_table.h"
 
+#include "platform/base/cache_file.h"
 #include "platform/gdi/font_file.h"
 #include "platform/gdi/font_renderer.h"
 #include "platform/gdi/sys_colors.h"
@@ -116,9 +117,9 @@ LiveObjects GdiState::Count() const {
 FontRenderer& GdiState::Fonts() {
   if (!fonts_) {
     if (!glyphCacheFile) {
-      glyphCacheFile = GlyphCacheFile();
+      glyphCacheFile = base::CachePath("glyphs");
     }
-    fonts_ = std::make_unique<FontRenderer>(FontFilePath(), *glyphCacheFile);
+    fonts_ = std::make_unique<FontRenderer>(TheFontFile(), *glyphCacheFile);
   }
   return *fonts_;
 }

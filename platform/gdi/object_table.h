@@ -14,6 +14,7 @@
 
 #include "platform/base/layer_state.h"
 #include "platform/base/surface.h"
+#include "platform/gdi/font_file.h"
 #include "platform/gdi/gdi.h"
 
 namespace tapcel::gdi {
@@ -105,10 +106,10 @@ class GdiState : public ServiceState {
   // The renderer when text has been measured or drawn, else null.
   FontRenderer* FontsIfMade() { return fonts_.get(); }
 
-  // The font file, resolved on first use (see font_file.h); empty when there is none.
-  std::optional<std::string> fontFilePath;
-  // Where the renderer keeps its glyphs between runs, GlyphCacheFile() unless set before the
-  // first text; empty keeps none.
+  // The font file, resolved on first use (see font_file.h); no path when there is none.
+  std::optional<FontFile> fontFile;
+  // Where the renderer keeps its glyphs between runs, the cache folder's "glyphs" unless set
+  // before the first text; empty keeps none.
   std::optional<std::string> glyphCacheFile;
 
  private:

@@ -8,12 +8,13 @@
 namespace tapcel::gdi {
 namespace {
 
+// A height past the largest em drawn is drawn at that em (a cell height, at about that cell).
 int EmOfHeight(FontRenderer& fonts, LONG requestedHeight) {
   if (requestedHeight < 0) {
-    return std::min<LONG>(-requestedHeight, 512);
+    return std::min<LONG>(-requestedHeight, kMaxEmPixels);
   }
   if (requestedHeight > 0) {
-    return fonts.EmForCellHeight(std::min<LONG>(requestedHeight, 512));
+    return fonts.EmForCellHeight(std::min<LONG>(requestedHeight, kMaxEmPixels));
   }
   return kDefaultEmPixels;
 }

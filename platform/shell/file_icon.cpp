@@ -1,17 +1,15 @@
 // SHGetFileInfo: a file's icon from the desktop's icon theme, scaled to the layer's icon size.
 // Everything found is kept for the life of the process (the layer state), so a list of files
 // costs one theme look-up per kind of file and one image decode per icon file.
-#include "platform/shell/file_icon.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/cache_file.h"
 #include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
 #include "platform/shell/app_icons.h"
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
-#include "platform/shell/document_icon_cache.h"
 #include "platform/shell/gio_library.h"
 #include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_image.h"
@@ -23,6 +21,13 @@
 
 namespace tapcel::shell {
 namespace {
+
+// Which icon the shell shows for a file, before it is looked up in the theme.
+struct IconChoice {
+  std::string file;                    // an image file named directly (Icon=/path)
+  std::vector<std::string> names;      // theme icon names, most wanted first
+  std::vector<std::string> fallbacks;  // the generic icon of the kind, when no theme has names
+};
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
@@ -62,14 +67,6 @@ void AddIconValue(const std::string& value, const char* fallback, IconChoice* ch
   choice->fallbacks.push_back(fallback);
 }
 
-const std::string& CacheFolder() {
-  auto& state = State();
-  if (state.iconCacheFolder.empty()) {
-    state.iconCacheFolder = IconCacheFolder();
-  }
-  return state.iconCacheFolder;
-}
-
 using IconImage = std::shared_ptr<const gdi::ArgbImage>;
 
 // The icon form of decoded pixels, which it takes over: the icons and image list entries made
@@ -85,45 +82,20 @@ IconImage Image(const std::string& file, int size) {
   if (known != images.end()) {
     return known->second;
   }
-  IconImage image;
-  const std::string& cache = CacheFolder();
+  const std::string cache = base::CachePath("icons");
   std::optional<ArgbImage> loaded = LoadCachedIcon(cache, file, size);
-  if (!loaded) {
-    loaded = LoadIconImage(file, size);
-    if (loaded) {
-      StoreCachedIcon(cache, file, size, *loaded);
-    }
+  if (!loaded && (loaded = LoadIconImage(file, size))) {
+    StoreCachedIcon(cache, file, size, *loaded);
   }
-  if (loaded) {
-    image = ToIconImage(std::move(*loaded));
-  }
-  return images[key] = image;
+  return images[key] = loaded ? ToIconImage(std::move(*loaded)) : nullptr;
 }
 
-// A document's icon names: from the disk cache while it knows the document, so that a start
-// whose documents are all known loads no GIO; else from the content type. keepable is false
-// when GIO is missing: the answer would change once it is installed.
-DocumentIcons IconsOfDocument(const std::string& path, bool* keepable) {
-  auto& state = State();
-  if (!state.mimeStamp) {
-    state.mimeStamp = MimeDatabaseStamp();
-  }
-  const std::string& folder = CacheFolder();
-  if (std::optional<DocumentIcons> known = LoadDocumentIcons(folder, path, *state.mimeStamp)) {
-    return *known;
-  }
-  const std::string type = ContentTypeOf(path, false);
-  DocumentIcons found{IconNamesForContentType(type), GenericIconOfKind(type)};
-  *keepable = Gio() != nullptr;
-  if (*keepable) {  // without GIO every document is unknown: not worth keeping
-    StoreDocumentIcons(folder, path, *state.mimeStamp, found);
-  }
-  return found;
-}
-
+// Folder: the folder icon. Desktop entry: its Icon=. Executable: the icon of the installed
+// application that runs it, else the generic executable icon. Any other file: the icons of its
+// content type. keepable is false when GIO is missing: the answer would change once it is
+// installed.
 IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* keepable) {
   IconChoice choice;
-  choice.exists = true;
   if (S_ISDIR(info.st_mode)) {
     choice.names = {"folder", "inode-directory"};
     choice.fallbacks = {"folder"};
@@ -133,9 +105,10 @@ IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* 
   } else if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
     AddIconValue(Apps().IconFor(path), "application-x-executable", &choice);
   } else {
-    DocumentIcons icons = IconsOfDocument(path, keepable);
-    choice.names = std::move(icons.names);
-    choice.fallbacks = {std::move(icons.fallback)};
+    const std::string type = ContentTypeOf(path, false);
+    choice.names = IconNamesForContentType(type);
+    choice.fallbacks = {GenericIconOfKind(type)};
+    *keepable = Gio() != nullptr;
   }
   return choice;
 }
@@ -213,8 +186,8 @@ void KeepResolvedIconsLater() {
 ResolvedIconTable& KnownIcons() {
   auto& state = State();
   if (!state.knownIcons) {
-    state.knownIcons = std::make_unique<ResolvedIconTable>(
-        LoadResolvedIcons(ResolvedIconCacheFile(), IconEnvironmentStamp()));
+    state.knownIcons =
+        std::make_unique<ResolvedIconTable>(LoadResolvedIcons(IconEnvironmentStamp()));
   }
   return *state.knownIcons;
 }
@@ -245,27 +218,6 @@ IconImage ImageFor(const std::string& path, int size) {
 }
 
 }  // namespace
-
-IconChoice ChooseIcon(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0) {
-    return {};
-  }
-  bool keepable = true;
-  return ChooseIconOf(path, info, &keepable);
-}
-
-std::string IconFileFor(const std::string& path, int size) {
-  const IconChoice choice = ChooseIcon(path);
-  if (!choice.exists) {
-    return {};
-  }
-  if (!choice.file.empty() && access(choice.file.c_str(), R_OK) == 0) {
-    return choice.file;
-  }
-  const std::string file = Finder().Find(choice.names, size);
-  return !file.empty() || choice.fallbacks.empty() ? file : Finder().Find(choice.fallbacks, size);
-}
 
 }  // namespace tapcel::shell
 

@@ -1,7 +1,8 @@
 // Scaled icon images kept on disk between runs. The launcher starts afresh every time and the
 // themes often hold only large images (Adwaita's 512 pixel PNGs, SVGs that need librsvg), so
-// decoding them at every start would cost tens of milliseconds; a cached 64 x 64 image is one
-// small read. An entry is valid while its source file keeps its modification time and size.
+// decoding them at every start would cost far more than reading a small cached image. An entry
+// is a cache file (cache_file.h) in folder (the cache folder's icons) whose payload is the
+// pixels, stamped with the source's path, modification time and size and the image's size.
 #pragma once
 
 #include <optional>
@@ -10,9 +11,6 @@
 #include "platform/shell/icon_image.h"
 
 namespace tapcel::shell {
-
-// $XDG_CACHE_HOME/tapcel/icons, or ~/.cache/tapcel/icons.
-std::string IconCacheFolder();
 
 std::optional<ArgbImage> LoadCachedIcon(const std::string& folder, const std::string& source,
                                         int size);

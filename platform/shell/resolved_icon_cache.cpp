@@ -10,43 +10,36 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "platform/base/file_replace.h"
-#include "platform/shell/document_icon_cache.h"
-#include "platform/shell/icon_disk_cache.h"
+#include "platform/base/cache_file.h"
 #include "platform/shell/icon_theme.h"
-#include "platform/shell/key_file.h"
 #include "platform/shell/xdg_dirs.h"
 
 namespace tapcel::shell {
 namespace {
 
-constexpr std::string_view kTag = "tapcel-file-icons 2\n";
 constexpr std::size_t kMaxEntries = 256;
+constexpr std::size_t kMaxFileBytes = 4 << 20;
 
-struct Fnv {
-  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
-  void Add(std::string_view text) {
-    for (const char c : text) {
-      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    }
-    hash = (hash ^ 0xFFu) * 1099511628211ull;  // a separator no text holds
-  }
-};
+// Every answer carries the stamps it depends on, so the file as a whole has none.
+base::CacheFile ResolvedIconCache() {
+  return {base::CachePath("file-icons"), base::CacheName("TRIC"), 1, 0};
+}
 
 std::string MtimeText(const struct stat& info) {
   return std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
 
-std::string FolderStamp(const std::string& folder) {
+// A file's or folder's modification time as text, "-" when it is not there.
+std::string TimeOf(const std::string& path) {
   struct stat info {};
-  return stat(folder.c_str(), &info) == 0 ? MtimeText(info) : "-";
+  return stat(path.c_str(), &info) == 0 ? MtimeText(info) : "-";
 }
 
 // An icon folder and the theme folders in it, by name and time; a folder that is not there is
 // not listed.
-void AddIconFolder(const std::string& folder, Fnv* stamp) {
+void AddIconFolder(const std::string& folder, base::StampHash* stamp) {
   stamp->Add(folder);
-  const std::string time = FolderStamp(folder);
+  const std::string time = TimeOf(folder);
   stamp->Add(time);
   if (time == "-") {
     return;
@@ -160,21 +153,21 @@ std::string EntryStampForIcon(const struct stat& info) {
 }
 
 std::uint64_t IconEnvironmentStamp() {
-  Fnv stamp;
+  base::StampHash stamp;
   stamp.Add(CurrentThemeName());
   const char* path = std::getenv("PATH");
   stamp.Add(path != nullptr ? path : "");
-  stamp.Add(std::to_string(MimeDatabaseStamp()));
   for (const std::string& dir : DataSearchPath()) {
     stamp.Add(dir);
-    stamp.Add(FolderStamp(dir + "/applications"));
+    stamp.Add(TimeOf(dir + "/applications"));
+    stamp.Add(TimeOf(dir + "/mime/mime.cache"));
   }
   const IconFolders folders = IconBaseFolders();
   for (const std::string& base : folders.themed) {
     AddIconFolder(base, &stamp);
   }
-  stamp.Add(FolderStamp(folders.unthemed));
-  return stamp.hash;
+  stamp.Add(TimeOf(folders.unthemed));
+  return stamp.value();
 }
 
 // A whole decimal field; false for anything else.
@@ -186,13 +179,13 @@ bool ParseNumber(std::string_view field, Number* value) {
 
 ResolvedIconTable ResolvedIconTable::Parse(std::string text, std::uint64_t environment) {
   ResolvedIconTable table(environment);
-  if (std::string_view(text).substr(0, kTag.size()) != kTag || text.back() != '\n') {
+  if (!text.empty() && text.back() != '\n') {
     return table;
   }
   auto kept = std::make_shared<const std::string>(std::move(text));
   const std::string_view all(*kept);
   std::vector<Line> lines;
-  for (std::size_t at = kTag.size(); at < all.size();) {
+  for (std::size_t at = 0; at < all.size();) {
     const std::size_t end = all.find('\n', at);
     const std::string_view line = all.substr(at, end - at);
     at = end + 1;
@@ -223,7 +216,7 @@ ResolvedIconTable ResolvedIconTable::Parse(std::string text, std::uint64_t envir
 }
 
 std::string ResolvedIconTable::Serialise() const {
-  std::string text(kTag);
+  std::string text;
   for (const auto& [key, icon] : All()) {
     if (!IsPlainField(key.path) || key.path.empty() || !IsPlainField(icon.fileStamp) ||
         !IsPlainField(icon.image)) {
@@ -235,22 +228,14 @@ std::string ResolvedIconTable::Serialise() const {
   return text;
 }
 
-std::string ResolvedIconCacheFile() {
-  const std::string icons = IconCacheFolder();  // .../tapcel/icons
-  return icons.substr(0, icons.rfind('/')) + "/file-icons";
+ResolvedIconTable LoadResolvedIcons(std::uint64_t environment) {
+  std::optional<std::string> text = base::ReadCache(ResolvedIconCache(), kMaxFileBytes);
+  return text ? ResolvedIconTable::Parse(std::move(*text), environment)
+              : ResolvedIconTable(environment);
 }
 
-ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment) {
-  std::string text;
-  if (!ReadSmallFile(file, &text, 4 << 20)) {
-    return ResolvedIconTable(environment);
-  }
-  return ResolvedIconTable::Parse(std::move(text), environment);
-}
-
-void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table) {
-  MakeFolders(file.substr(0, file.rfind('/')));
-  base::ReplaceFile(file, table.Serialise());
+void StoreResolvedIcons(const ResolvedIconTable& table) {
+  base::WriteCache(ResolvedIconCache(), table.Serialise());
 }
 
 }  // namespace tapcel::shell

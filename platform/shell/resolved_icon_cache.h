@@ -1,7 +1,7 @@
 // Which image file each file's icon resolved to, kept on disk between runs. Resolving means
-// reading the theme indexes, the installed applications and the documents' content types: about
-// a millisecond for a list of three dozen files at every start, while the answer only changes
-// with the file itself or with what is installed. One small file holds every answer; an answer
+// reading the theme indexes, the installed applications and the documents' content types (GIO
+// and its MIME database) at every start, while the answer only changes with the file itself or
+// with what is installed. One small cache file (cache_file.h) holds every answer; an answer
 // is valid while its file keeps its stamp and the desktop keeps the environment stamp it was
 // made under. Answers of other environments stay (a program started now from a terminal and now
 // from the desktop, each with its own PATH, keeps both sets).
@@ -51,7 +51,7 @@ class ResolvedIconTable {
   std::size_t Count() const;
 
   // The table of text, for the given environment; empty when the text is not a whole table
-  // (another version, a damaged file, lines out of order: nothing from it is trusted).
+  // (a damaged line, lines out of order: nothing from it is trusted).
   static ResolvedIconTable Parse(std::string text, std::uint64_t environment);
   // Every answer in key order. Past 256 answers (seven lists of the most a list holds) only
   // those this process asked for or found are kept, so that the files of lists long gone do not
@@ -88,11 +88,8 @@ std::string EntryStampForIcon(const struct stat& info);
 // subfolder of a theme is seen once the theme folder changes, as GTK's own cache sees it.
 std::uint64_t IconEnvironmentStamp();
 
-// $XDG_CACHE_HOME/tapcel/file-icons, or ~/.cache/tapcel/file-icons.
-std::string ResolvedIconCacheFile();
-ResolvedIconTable LoadResolvedIcons(const std::string& file, std::uint64_t environment);
-// Best effort, through a temporary file and a rename: a cache that cannot be written only
-// costs time.
-void StoreResolvedIcons(const std::string& file, const ResolvedIconTable& table);
+// The cache folder's file-icons. Best effort: a cache that cannot be written only costs time.
+ResolvedIconTable LoadResolvedIcons(std::uint64_t environment);
+void StoreResolvedIcons(const ResolvedIconTable& table);
 
 }  // namespace tapcel::shell

@@ -13,7 +13,7 @@ ShellState::~ShellState() {
 
 void ShellState::StoreKnownIcons() {
   if (knownIconsChanged && knownIcons) {
-    StoreResolvedIcons(ResolvedIconCacheFile(), *knownIcons);
+    StoreResolvedIcons(*knownIcons);
   }
   knownIconsChanged = false;
 }

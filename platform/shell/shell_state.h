@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -37,11 +36,9 @@ struct ShellState : ServiceState {
   // Decoded and scaled icon images by file and size, in the icon form that the icons handed out
   // share; null for a file that did not decode.
   std::unordered_map<std::string, std::shared_ptr<const gdi::ArgbImage>> images;
-  std::string iconCacheFolder;                    // where scaled images persist between runs
   std::unique_ptr<ResolvedIconTable> knownIcons;  // files' icons resolved by earlier runs
   bool knownIconsChanged = false;                 // answers found since they were written
   void StoreKnownIcons();
-  std::optional<std::int64_t> mimeStamp;      // the MIME database's, asked once
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;

@@ -101,12 +101,4 @@ std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-void MakeFolders(const std::string& folder) {
-  for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-       slash = folder.find('/', slash + 1)) {
-    mkdir(folder.substr(0, slash).c_str(), 0700);
-  }
-  mkdir(folder.c_str(), 0700);
-}
-
 }  // namespace tapcel::shell

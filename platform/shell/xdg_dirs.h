@@ -21,7 +21,5 @@ std::vector<std::string> ExecutableSearchPath();
 // with a slash is returned as it is when it names an executable file.
 std::string FindOnPath(const std::string& name);
 bool IsExecutableFile(const std::string& path);
-// Makes a folder and the folders above it, private to the user (0700), for the caches.
-void MakeFolders(const std::string& folder);
 
 }  // namespace tapcel::shell

@@ -1,6 +1,7 @@
 // Replacing a cache file: the whole new content or the old, and no temporary file left behind
 // whatever the outcome.
 #include "platform/base/file_replace.h"
+#include "platform/base/tests/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,26 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileReplaceTest : public testing::Test {
+class FileReplaceTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("tapcel-replace-" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   std::size_t FilesInFolder() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder_), {}));
   }
-
-  fs::path folder_;
 };
 
 TEST_F(FileReplaceTest, WritesAndReplacesPrivatelyLeavingOnlyTheFile) {
@@ -50,14 +36,36 @@ TEST_F(FileReplaceTest, WritesAndReplacesPrivatelyLeavingOnlyTheFile) {
   EXPECT_EQ(FilesInFolder(), 1u);
 }
 
-TEST_F(FileReplaceTest, APathThatCannotBeWrittenFailsAndLeavesNothing) {
+TEST_F(FileReplaceTest, MakesMissingFoldersAndFailsLeavingNothingWhereItCannotWrite) {
+  ASSERT_TRUE(ReplaceFile(folder_ / "made" / "deeper" / "cache", "bytes"));
+  EXPECT_EQ(Read(folder_ / "made" / "deeper" / "cache"), "bytes");
+  struct stat info {};
+  ASSERT_EQ(stat((folder_ / "made").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
   EXPECT_FALSE(ReplaceFile("", "bytes"));
-  EXPECT_FALSE(ReplaceFile(folder_ / "missing" / "cache", "bytes"));
+  std::ofstream(folder_ / "plain") << "a file where a folder would be";
+  EXPECT_FALSE(ReplaceFile(folder_ / "plain" / "cache", "bytes"));
   // A folder in the file's place is not replaced.
   fs::create_directories(folder_ / "taken");
   EXPECT_FALSE(ReplaceFile(folder_ / "taken", "bytes"));
   EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
-  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_EQ(FilesInFolder(), 3u);
+}
+
+// Links put in the file's place or at its temporary name are replaced; what they point at is
+// never written.
+TEST_F(FileReplaceTest, ALinkInTheFilesPlaceIsReplacedNotFollowed) {
+  const fs::path outside = folder_ / "outside";
+  std::ofstream(outside) << "not the cache's";
+  const fs::path file = folder_ / "cache";
+  fs::create_symlink(outside, file);
+  fs::create_symlink(outside, folder_ / ("cache." + std::to_string(getpid()) + ".new"));
+  ASSERT_TRUE(ReplaceFile(file, "cached"));
+  EXPECT_FALSE(fs::is_symlink(file));
+  EXPECT_EQ(Read(file), "cached");
+  EXPECT_EQ(Read(outside), "not the cache's");
+  EXPECT_EQ(FilesInFolder(), 2u);
 }
 
 }  // namespace

@@ -69,8 +69,8 @@ class GlyphCacheOnDisk : public ::testing::Test {
   }
   // Renders the start text with a cache file and writes it, as the first start does.
   void WarmCache(const std::string& font) {
-    FontRenderer first(font, cache_);
-    FontRenderer fresh(font);
+    FontRenderer first(LookAtFontFile(font), cache_);
+    FontRenderer fresh(LookAtFontFile(font));
     ExpectSameAsFresh(first, fresh, kStartText);
     first.SaveCacheIfChanged();
     ASSERT_TRUE(fs::exists(cache_));
@@ -82,13 +82,13 @@ class GlyphCacheOnDisk : public ::testing::Test {
 };
 
 TEST_F(GlyphCacheOnDisk, AWarmStartDrawsTheSameWithoutFreeTypeUntilAGlyphIsMissing) {
-  FontRenderer first(systemFont_, cache_);
+  FontRenderer first(LookAtFontFile(systemFont_), cache_);
   EXPECT_TRUE(first.StartedFreeType());  // no cache yet
   WarmCache(systemFont_);
   EXPECT_EQ(StatOf(cache_).st_mode & 0777, 0600u);
 
-  FontRenderer warm(systemFont_, cache_);
-  FontRenderer fresh(systemFont_);
+  FontRenderer warm(LookAtFontFile(systemFont_), cache_);
+  FontRenderer fresh(LookAtFontFile(systemFont_));
   EXPECT_TRUE(warm.HasFace());
   ExpectSameAsFresh(warm, fresh, kStartText);
   EXPECT_FALSE(warm.StartedFreeType());
@@ -105,8 +105,8 @@ TEST_F(GlyphCacheOnDisk, AnUnchangedCacheIsNotRewrittenAndNewGlyphsAreAdded) {
   WarmCache(systemFont_);
   const ino_t written = StatOf(cache_).st_ino;
   {
-    FontRenderer warm(systemFont_, cache_);
-    FontRenderer fresh(systemFont_);
+    FontRenderer warm(LookAtFontFile(systemFont_), cache_);
+    FontRenderer fresh(LookAtFontFile(systemFont_));
     ExpectSameAsFresh(warm, fresh, kStartText);
     warm.SaveCacheIfChanged();
     EXPECT_EQ(StatOf(cache_).st_ino, written);  // a rewrite renames a new file over it
@@ -116,8 +116,8 @@ TEST_F(GlyphCacheOnDisk, AnUnchangedCacheIsNotRewrittenAndNewGlyphsAreAdded) {
     warm.SaveCacheIfChanged();
     EXPECT_NE(StatOf(cache_).st_ino, written);
   }
-  FontRenderer next(systemFont_, cache_);
-  FontRenderer fresh(systemFont_);
+  FontRenderer next(LookAtFontFile(systemFont_), cache_);
+  FontRenderer fresh(LookAtFontFile(systemFont_));
   ExpectSameAsFresh(next, fresh, std::u32string(kStartText) + U'漢');
   EXPECT_FALSE(next.StartedFreeType());
 }
@@ -142,9 +142,9 @@ TEST_F(GlyphCacheOnDisk, ACacheThatDoesNotFitTheFontFileIsNotUsed) {
     SCOPED_TRACE(c.what);
     WarmCache(font);
     c.change(font, cache_);
-    FontRenderer r(font, cache_);
+    FontRenderer r(LookAtFontFile(font), cache_);
     EXPECT_TRUE(r.StartedFreeType());
-    FontRenderer fresh(font);
+    FontRenderer fresh(LookAtFontFile(font));
     ExpectSameAsFresh(r, fresh, kStartText);
   }
 }
@@ -158,30 +158,30 @@ TEST_F(GlyphCacheOnDisk, ACachedFaceCountsUntilItsFileFailsToOpen) {
   const timespec times[2] = {before.st_atim, before.st_mtim};
   utimensat(AT_FDCWD, font.c_str(), times, 0);
 
-  FontRenderer r(font, cache_);
+  FontRenderer r(LookAtFontFile(font), cache_);
   EXPECT_TRUE(r.HasFace());
   EXPECT_GT(r.GlyphFor(12, U'前').width, 0);    // from the cache
   EXPECT_EQ(r.GlyphFor(12, U'漢').advance, 6);  // the estimate: the face does not open
   EXPECT_FALSE(r.HasFace());
   r.SaveCacheIfChanged();  // nothing made from the face: the cache stays as it was
-  FontRenderer again(font, cache_);
+  FontRenderer again(LookAtFontFile(font), cache_);
   EXPECT_GT(again.GlyphFor(12, U'前').width, 0);
 
   // A font file that is gone is no face, whatever the cache holds.
   fs::remove(font);
-  FontRenderer gone(font, cache_);
+  FontRenderer gone(LookAtFontFile(font), cache_);
   EXPECT_FALSE(gone.HasFace());
   EXPECT_EQ(gone.GlyphFor(12, U'前').width, 0);
 }
 
 TEST_F(GlyphCacheOnDisk, ACacheThatCannotBeWrittenLeavesNothingBehind) {
   std::ofstream(dir_ / "plain") << "a file where the folder would be";
-  FontRenderer underAFile(systemFont_, (dir_ / "plain" / "glyphs").string());
+  FontRenderer underAFile(LookAtFontFile(systemFont_), (dir_ / "plain" / "glyphs").string());
   underAFile.GlyphFor(12, U'A');
   underAFile.SaveCacheIfChanged();
 
   fs::create_directories(dir_ / "folder" / "glyphs");  // a rename over a folder fails
-  FontRenderer overAFolder(systemFont_, (dir_ / "folder" / "glyphs").string());
+  FontRenderer overAFolder(LookAtFontFile(systemFont_), (dir_ / "folder" / "glyphs").string());
   overAFolder.GlyphFor(12, U'A');
   overAFolder.SaveCacheIfChanged();
 
@@ -196,7 +196,7 @@ TEST_F(GlyphCacheOnDisk, ACacheThatCannotBeWrittenLeavesNothingBehind) {
 TEST_F(GlyphCacheOnDisk, TheLayerKeepsWhatADrawMadeForTheNextStart) {
   auto draw = [&](bool* startedFreeType) {
     tapcel::Layer().Reset();
-    State().fontFilePath = systemFont_;
+    State().fontFile = LookAtFontFile(systemFont_);
     State().glyphCacheFile = cache_;
     tapcel::gdi::testing::MemoryCanvas canvas(200, 20);
     RECT r{0, 0, 200, 20};

@@ -1,5 +1,6 @@
-// The glyph cache's byte form: what is written reads back the same, and any damaged, foreign or
-// cut-short file reads as no cache; and which glyphs a bounded file keeps.
+// The glyph cache's payload: what is written reads back the same, and any damaged or cut-short
+// payload reads as no cache; and which glyphs a bounded file keeps. The header and its stamp are
+// the cache file facility's, tested with it.
 #include "platform/gdi/glyph_cache.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@ namespace {
 
 using namespace tapcel::gdi;
 
-const FontStamp kFont{"/usr/share/fonts/ipa/ipagp.ttf", 1700000000123456789, 6144000, 0x020C01};
-
 Glyph MakeGlyph(int advance, int left, int top, int width, int rows) {
   Glyph g{advance, left, top, width, rows, {}};
   for (int i = 0; i < width * rows; ++i) {
@@ -24,7 +23,6 @@ Glyph MakeGlyph(int advance, int left, int top, int width, int rows) {
 
 GlyphCacheContents Sample() {
   GlyphCacheContents c;
-  c.font = kFont;
   c.units = {1000, 880, -120};
   c.metrics = {{12, {11, 3, 6, 12}}, {24, {22, 5, 12, 24}}};
   c.glyphs = {{{12, U'A'}, MakeGlyph(7, 0, 9, 3, 4)},
@@ -34,15 +32,8 @@ GlyphCacheContents Sample() {
   return c;
 }
 
-// The file written field by field, so a case can damage one field.
+// The payload written field by field, so a case can damage one field.
 struct Fields {
-  std::uint32_t magic = 0x594C4754;
-  std::uint32_t version = 1;
-  std::optional<std::uint32_t> pathLength;  // the path's own length unless set
-  std::string path = kFont.path;
-  std::int64_t modifiedNs = kFont.modifiedNs;
-  std::int64_t bytes = kFont.bytes;
-  std::uint32_t renderer = kFont.renderer;
   std::vector<std::int32_t> units = {1000, 880, -120};
   std::optional<std::uint32_t> metricsCount;
   std::vector<std::vector<std::int32_t>> metrics = {{12, 11, 3, 6, 12}, {24, 22, 5, 12, 24}};
@@ -64,15 +55,6 @@ void Put32(std::string& out, std::uint32_t v) {
 
 std::string Build(const Fields& f) {
   std::string out;
-  Put32(out, f.magic);
-  Put32(out, f.version);
-  Put32(out, f.pathLength.value_or(static_cast<std::uint32_t>(f.path.size())));
-  out += f.path;
-  for (std::int64_t v : {f.modifiedNs, f.bytes}) {
-    Put32(out, static_cast<std::uint32_t>(v));
-    Put32(out, static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32));
-  }
-  Put32(out, f.renderer);
   for (std::int32_t v : f.units) {
     Put32(out, static_cast<std::uint32_t>(v));
   }
@@ -99,36 +81,27 @@ TEST(GlyphCacheFormat, WhatIsWrittenReadsBackTheSame) {
   const GlyphCacheContents sample = Sample();
   const std::string bytes = SerializeGlyphCache(sample);
   EXPECT_EQ(bytes, Build(Fields{}));  // the layout the comment in glyph_cache.cpp describes
-  EXPECT_EQ(ParseGlyphCache(bytes, kFont), sample);
+  EXPECT_EQ(ParseGlyphCache(bytes), sample);
 
   GlyphCacheContents empty;
-  empty.font = kFont;
   empty.units = {2048, 1854, -434};
-  EXPECT_EQ(ParseGlyphCache(SerializeGlyphCache(empty), kFont), empty);
+  EXPECT_EQ(ParseGlyphCache(SerializeGlyphCache(empty)), empty);
 }
 
 TEST(GlyphCacheFormat, AFileCutShortAnywhereIsNoCache) {
   const std::string bytes = SerializeGlyphCache(Sample());
   for (std::size_t length = 0; length < bytes.size(); ++length) {
-    EXPECT_EQ(ParseGlyphCache(std::string_view(bytes).substr(0, length), kFont), std::nullopt)
+    EXPECT_EQ(ParseGlyphCache(std::string_view(bytes).substr(0, length)), std::nullopt)
         << "cut at " << length << " of " << bytes.size();
   }
 }
 
-TEST(GlyphCacheFormat, AnotherFontOrFormatOrADamagedFieldIsNoCache) {
+TEST(GlyphCacheFormat, ADamagedFieldIsNoCache) {
   const std::int32_t huge = 0x7FFFFFFF;
   struct Case {
     const char* what;
     std::function<void(Fields&)> damage;
   } cases[] = {
-      {"wrong magic", [](Fields& f) { f.magic = 0x594C4755; }},
-      {"a newer format", [](Fields& f) { f.version = 2; }},
-      {"another font path", [](Fields& f) { f.path[f.path.size() - 5] = 'x'; }},
-      {"a longer path", [](Fields& f) { f.path.push_back('x'); }},
-      {"another modification time", [](Fields& f) { ++f.modifiedNs; }},
-      {"another size", [](Fields& f) { f.bytes = 6144001; }},
-      {"another rasteriser", [](Fields& f) { f.renderer = 0x020D00; }},
-      {"path length past the end", [](Fields& f) { f.pathLength = 0xFFFFFFF0; }},
       {"no units per em", [](Fields& f) { f.units[0] = 0; }},
       {"absurd ascender", [](Fields& f) { f.units[1] = huge; }},
       {"metrics count past the end", [](Fields& f) { f.metricsCount = 3; }},
@@ -156,10 +129,29 @@ TEST(GlyphCacheFormat, AnotherFontOrFormatOrADamagedFieldIsNoCache) {
   for (const Case& c : cases) {
     Fields fields;
     c.damage(fields);
-    EXPECT_EQ(ParseGlyphCache(Build(fields), kFont), std::nullopt) << c.what;
+    EXPECT_EQ(ParseGlyphCache(Build(fields)), std::nullopt) << c.what;
   }
-  EXPECT_EQ(ParseGlyphCache("", kFont), std::nullopt);
-  EXPECT_NE(ParseGlyphCache(Build(Fields{}), kFont), std::nullopt);
+  EXPECT_EQ(ParseGlyphCache(""), std::nullopt);
+  EXPECT_NE(ParseGlyphCache(Build(Fields{})), std::nullopt);
+}
+
+TEST(GlyphCacheFormat, AnotherFontFileOrRasteriserIsAnotherStamp) {
+  const FontFile font{"/usr/share/fonts/ipa/ipagp.ttf", 1700000000123456789, 6144000};
+  const std::uint64_t stamp = GlyphCacheFile("/c/glyphs", font, 0x020C01).stamp;
+  const struct {
+    const char* what;
+    FontFile font;
+    std::uint32_t renderer;
+  } others[] = {
+      {"another path", {font.path + "x", font.modifiedNs, font.bytes}, 0x020C01},
+      {"another time", {font.path, font.modifiedNs + 1, font.bytes}, 0x020C01},
+      {"another size", {font.path, font.modifiedNs, font.bytes + 1}, 0x020C01},
+      {"another rasteriser", font, 0x020D00},
+  };
+  for (const auto& other : others) {
+    EXPECT_NE(GlyphCacheFile("/c/glyphs", other.font, other.renderer).stamp, stamp) << other.what;
+  }
+  EXPECT_EQ(GlyphCacheFile("/c/glyphs", font, 0x020C01).stamp, stamp);
 }
 
 TEST(GlyphCacheBounds, AllAreKeptWhileTheyFitElseOnlyThisProcesssInKeyOrder) {

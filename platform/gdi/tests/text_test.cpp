@@ -81,44 +81,45 @@ class FontCache : public ::testing::Test {
     std::ofstream(fontFile_) << "not really a font";
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string ReadCache() {
-    std::ifstream in(cacheFile_);
-    std::string line;
-    std::getline(in, line);
-    return line;
+  // The path resolved, counting the questions to fontconfig.
+  std::string Resolve(const std::string& found) {
+    return ResolveFontFile(cacheFile_,
+                           [&] {
+                             ++lookups_;
+                             return found;
+                           })
+        .path;
   }
   std::filesystem::path dir_;
   std::string cacheFile_;
   std::string fontFile_;
+  int lookups_ = 0;
 };
 
 TEST_F(FontCache, AFreshCacheAnswersWithoutAskingFontconfig) {
-  int lookups = 0;
-  auto lookup = [&] {
-    ++lookups;
-    return fontFile_;
-  };
-  EXPECT_EQ(ResolveFontFile(cacheFile_, lookup), fontFile_);
-  EXPECT_EQ(lookups, 1);
-  EXPECT_EQ(ReadCache(), fontFile_);
-  EXPECT_EQ(ResolveFontFile(cacheFile_, lookup), fontFile_);
-  EXPECT_EQ(lookups, 1);
+  const FontFile font = ResolveFontFile(cacheFile_, [&] { return fontFile_; });
+  EXPECT_EQ(font.path, fontFile_);
+  EXPECT_EQ(font.bytes, 17) << "looked at as it resolved";
+  EXPECT_EQ(Resolve(""), fontFile_);
+  EXPECT_EQ(lookups_, 0);
 }
 
 TEST_F(FontCache, AStaleCacheIsRepairedAndNoFontGivesAnEmptyPath) {
-  std::filesystem::create_directories(std::filesystem::path(cacheFile_).parent_path());
-  std::ofstream(cacheFile_) << (dir_ / "gone.ttf").string() << "\n";
-  EXPECT_EQ(ResolveFontFile(cacheFile_, [&] { return fontFile_; }), fontFile_);
-  EXPECT_EQ(ReadCache(), fontFile_);
-  std::filesystem::remove(fontFile_);
-  EXPECT_EQ(ResolveFontFile(cacheFile_, [] { return std::string(); }), "");
-  EXPECT_EQ(ResolveFontFile("", [] { return std::string("/nonexistent/font.ttf"); }), "");
+  EXPECT_EQ(Resolve(fontFile_), fontFile_);
+  const std::string moved = (dir_ / "moved.ttf").string();
+  std::filesystem::rename(fontFile_, moved);
+  EXPECT_EQ(Resolve(moved), moved) << "the file named is gone: fontconfig is asked again";
+  EXPECT_EQ(Resolve(""), moved);
+  EXPECT_EQ(lookups_, 2);
+  std::filesystem::remove(moved);
+  EXPECT_EQ(Resolve(""), "");
+  EXPECT_EQ(ResolveFontFile("", [] { return std::string("/nonexistent/font.ttf"); }).path, "");
 }
 
 TEST(FontLookup, FontconfigFindsAJapaneseGothicFace) {
   std::string path = FindGothicFontFile();
   ASSERT_FALSE(path.empty());
-  FontRenderer renderer(path);
+  FontRenderer renderer(LookAtFontFile(path));
   ASSERT_TRUE(renderer.HasFace()) << path;
   const Glyph& kana = renderer.GlyphFor(12, U'あ');
   EXPECT_GT(kana.advance, 0);
@@ -144,9 +145,9 @@ class GdiText : public ::testing::Test {
  protected:
   void SetUp() override {
     tapcel::Layer().Reset();
-    State().fontFilePath = FindGothicFontFile();
+    State().fontFile = LookAtFontFile(FindGothicFontFile());
     State().glyphCacheFile = "";  // every case renders afresh, whatever an earlier run kept
-    ASSERT_FALSE(State().fontFilePath->empty());
+    ASSERT_FALSE(State().fontFile->path.empty());
   }
   void TearDown() override { tapcel::Layer().Reset(); }
 
@@ -315,7 +316,7 @@ TEST_F(GdiText, ExtTextOutOpaqueFillsItsRectangle) {
 
 TEST(GdiNoFont, WithoutAFontTextMeasuresButDrawsNothing) {
   tapcel::Layer().Reset();
-  State().fontFilePath = "";
+  State().fontFile = FontFile{};
   State().glyphCacheFile = "";
   {
     MemoryCanvas canvas(80, 30, kGrey);

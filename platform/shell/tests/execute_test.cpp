@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/base/layer_state.h"
@@ -169,14 +170,18 @@ TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
   EXPECT_NE(access(record_.c_str(), F_OK), 0) << "a refused parameter string starts nothing";
 }
 
+// A terminal of our own first on PATH; then a PATH without any terminal.
 TEST(ExecutePlan, TerminalEntriesRunInATerminalWhenOneIsFound) {
-  const auto argv = tapcel::shell::InTerminal({"vim", "/f"});
-  if (argv.size() == 2) {
-    GTEST_SKIP() << "no terminal installed";
-  }
-  ASSERT_EQ(argv.size(), 4u);
-  EXPECT_EQ(argv[1], "-e");
-  EXPECT_EQ(argv[2], "vim");
+  ShellFixture& f = ShellFixture::Get();
+  f.WriteFile("bin/x-terminal-emulator", "#!/bin/sh\nexit 0\n", true);
+  EXPECT_EQ(tapcel::shell::InTerminal({"vim", "/f"}),
+            (std::vector<std::string>{f.Path("bin/x-terminal-emulator"), "-e", "vim", "/f"}));
+  const std::string path = std::getenv("PATH");
+  std::filesystem::create_directories(f.Path("no-terminal"));
+  setenv("PATH", f.Path("no-terminal").c_str(), 1);
+  const auto plain = tapcel::shell::InTerminal({"vim", "/f"});
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(plain, (std::vector<std::string>{"vim", "/f"}));
 }
 
 }  // namespace

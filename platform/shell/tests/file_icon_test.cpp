@@ -1,14 +1,25 @@
-// Which icon a file gets, from a private theme and private applications, and the icons
-// SHGetFileInfo hands out; one check against the installed Adwaita and hicolor themes.
+// Which icon SHGetFileInfo hands out for each kind of file, from a private theme and private
+// applications; GTK's icon-theme.cache; the caches a start reads, damaged; one check against the
+// installed Adwaita and hicolor themes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <fcntl.h>
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/base/cache_file.h"
+#include "platform/base/idle_work.h"
 #include "platform/base/layer_state.h"
+#include "platform/gdi/font_file.h"
 #include "platform/gdi/gdi.h"
-#include "platform/shell/file_icon.h"
+#include "platform/shell/icon_disk_cache.h"
 #include "platform/shell/icon_theme.h"
+#include "platform/shell/resolved_icon_cache.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_state.h"
 #include "platform/shell/tests/shell_fixture.h"
@@ -83,42 +94,58 @@ class FileIcons : public testing::Test {
   std::string Path(const std::string& relative) { return ShellFixture::Get().Path(relative); }
 };
 
-TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
-  const std::string theme = "data/icons/TapcelTest/";
-  const std::pair<const char*, std::string> cases[] = {
-      {"files/editor.desktop", theme + "64x64/apps/tapcel-editor.png"},
-      {"files/absolute.desktop", "pics/absolute.xpm"},
-      {"files/inherited.desktop", "sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"},
-      {"files/no-such-icon.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"files/broken.desktop", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"bin/tapcel-tool", theme + "48x48/apps/tapcel-tool.png"},  // closest to 64
-      {"opt/pathed-tool", theme + "64x64/apps/tapcel-editor.png"},
-      {"files/unknown-tool", theme + "64x64/mimetypes/application-x-executable.png"},
-      {"files/notes.txt", theme + "64x64/mimetypes/text-x-generic.png"},
-      {"files/folder", theme + "64x64/places/folder.png"},
-      {"files/missing.txt", ""},
-      {"", ""},
-  };
-  for (const auto& [file, icon] : cases) {
-    const std::string want = icon.empty() ? "" : Path(icon);
-    EXPECT_EQ(tapcel::shell::IconFileFor(file[0] ? Path(file) : "", 64), want) << file;
-  }
-  EXPECT_EQ(tapcel::shell::IconFileFor(Path("files/editor.desktop"), 32),
-            Path(theme + "32x32/apps/tapcel-editor.png"));
-}
-
-COLORREF CentrePixel(HICON icon) {
+// What draw(dc) answers on a memory DC with a 64 x 64 bitmap selected.
+template <class Draw>
+auto OnBitmap(Draw draw) {
   HDC dc = CreateCompatibleDC(nullptr);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, 64, 64);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  DrawIcon(dc, 0, 0, icon);
-  int width = 0, height = 0;
-  tapcel::gdi::GetIconSize(icon, &width, &height);
-  const COLORREF pixel = GetPixel(dc, width / 2, height / 2);
+  const auto answer = draw(dc);
   SelectObject(dc, old);
   DeleteObject(bitmap);
   DeleteDC(dc);
-  return pixel;
+  return answer;
+}
+
+COLORREF CentrePixel(HICON icon) {
+  return OnBitmap([icon](HDC dc) {
+    DrawIcon(dc, 0, 0, icon);
+    int width = 0, height = 0;
+    tapcel::gdi::GetIconSize(icon, &width, &height);
+    return GetPixel(dc, width / 2, height / 2);
+  });
+}
+
+COLORREF CentreOfIconOf(const std::string& path) {
+  SHFILEINFO info{};
+  if (SHGetFileInfo(tapcel::shell::ToUtf16(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) != 1) {
+    return CLR_INVALID;
+  }
+  const COLORREF centre = CentrePixel(info.hIcon);
+  DestroyIcon(info.hIcon);
+  return centre;
+}
+
+// The theme's images are one colour each, so an icon's centre names the image it came from.
+TEST_F(FileIcons, EachKindOfFileGetsItsIconFromTheTheme) {
+  const struct {
+    const char* file;
+    COLORREF centre;
+  } cases[] = {
+      {"files/editor.desktop", RGB(0, 255, 0)},
+      {"files/absolute.desktop", RGB(0, 255, 255)},
+      {"files/inherited.desktop", RGB(255, 0, 255)},
+      {"files/no-such-icon.desktop", RGB(0x80, 0x80, 0x80)},
+      {"files/broken.desktop", RGB(0x80, 0x80, 0x80)},
+      {"bin/tapcel-tool", RGB(0, 0, 255)},  // 48, the size closest to 64
+      {"opt/pathed-tool", RGB(0, 255, 0)},
+      {"files/unknown-tool", RGB(0x80, 0x80, 0x80)},
+      {"files/notes.txt", RGB(0xF0, 0xF0, 0xF0)},
+      {"files/folder", RGB(255, 208, 0)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CentreOfIconOf(Path(c.file)), c.centre) << c.file;
+  }
 }
 
 TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
@@ -149,16 +176,6 @@ TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
     EXPECT_TRUE(DestroyIcon(info.hIcon));
   }
   EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
-}
-
-COLORREF CentreOfIconOf(const std::string& path) {
-  SHFILEINFO info{};
-  if (SHGetFileInfo(tapcel::shell::ToUtf16(path).c_str(), 0, &info, sizeof info, SHGFI_ICON) != 1) {
-    return CLR_INVALID;
-  }
-  const COLORREF centre = CentrePixel(info.hIcon);
-  DestroyIcon(info.hIcon);
-  return centre;
 }
 
 // A new process is a layer reset: what it must not build is the theme finder and the map of
@@ -220,6 +237,18 @@ TEST_F(FileIcons, AMissingFileGivesNoIcon) {
   EXPECT_EQ(SHGetFileInfo(u"/", 0, &info, 4, SHGFI_ICON), 0u) << "a record too small";
 }
 
+// The image file SHGetFileInfo's icon for path came from, as the answers kept for the next run
+// record it; empty when there is no answer.
+std::string ImageFileOf(const std::string& path) {
+  CentreOfIconOf(path);
+  struct stat info {};
+  stat(path.c_str(), &info);
+  const auto& known = tapcel::shell::State().knownIcons;
+  return known == nullptr
+             ? ""
+             : known->Find(path, 64, tapcel::shell::EntryStampForIcon(info)).value_or("");
+}
+
 TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   struct stat info {};
   if (stat("/usr/share/icons/Adwaita/index.theme", &info) != 0) {
@@ -227,21 +256,200 @@ TEST_F(FileIcons, TheInstalledAdwaitaAndHicolorThemesAreFound) {
   }
   ShellFixture::Get().SetTheme("Adwaita");
   tapcel::Layer().Reset();
-  const std::string text = tapcel::shell::IconFileFor(Path("files/notes.txt"), 64);
-  const std::string folder = tapcel::shell::IconFileFor(Path("files/folder"), 64);
+  const std::string text = ImageFileOf(Path("files/notes.txt"));
+  const std::string folder = ImageFileOf(Path("files/folder"));
+  // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
+  const std::string inherited = ImageFileOf(Path("files/inherited.desktop"));
   ShellFixture::Get().SetTheme("TapcelTest");
   EXPECT_EQ(text.rfind("/usr/share/icons/Adwaita/", 0), 0u) << text;
   EXPECT_NE(text.find("text-x-generic."), std::string::npos) << text;
   EXPECT_EQ(folder.rfind("/usr/share/icons/Adwaita/", 0), 0u) << folder;
   EXPECT_NE(folder.find("/folder."), std::string::npos) << folder;
-  // Adwaita inherits hicolor: our hicolor comes first on the data path and is still reached.
-  EXPECT_NE(tapcel::shell::IconFileFor(Path("files/inherited.desktop"), 64).find("hicolor"),
-            std::string::npos);
+  EXPECT_EQ(inherited, Path("sys/icons/hicolor/64x64/apps/tapcel-from-hicolor.png"));
 }
 
-}  // namespace
+// GTK's icon-theme.cache of a theme folder, as gtk-update-icon-cache writes it (big-endian): one
+// hash bucket holding one icon, found in one of the folders, as a PNG.
+std::string ThemeCacheBytes(const std::vector<std::string>& folders, const std::string& icon,
+                            int folder) {
+  std::string out;
+  const auto put = [&](std::size_t value, int bytes) {
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+      out.push_back(static_cast<char>(value >> shift));
+    }
+  };
+  const std::size_t images = 32 + icon.size() + 1, list = images + 12;
+  put(1, 2), put(0, 2), put(12, 4), put(list, 4);  // version 1.0, the hash table, the folders
+  put(1, 4), put(20, 4);                           // one bucket, holding the icon
+  put(0xFFFFFFFF, 4), put(32, 4), put(images, 4);  // no next icon, its name, its images
+  out += icon + '\0';
+  put(1, 4), put(folder, 2), put(4, 2), put(0, 4);  // one image, a PNG (4)
+  put(folders.size(), 4);
+  std::size_t name = list + 4 + 4 * folders.size();
+  for (const std::string& each : folders) {
+    put(name, 4);
+    name += each.size() + 1;
+  }
+  for (const std::string& each : folders) {
+    out += each + '\0';
+  }
+  return out;
+}
 
-namespace {
+// The theme has the icon at 32 (red) and at 64 (green); its cache knows only the 32 one, so a
+// red icon at 64 shows the cache was read, and a green one that it was passed over.
+TEST_F(FileIcons, GtksIconCacheIsReadUnlessStaleOrDamaged) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string theme = "data/icons/CacheTest";
+  f.WriteFile(theme + "/index.theme",
+              "[Icon Theme]\nName=Cache Test\nDirectories=32x32/apps,64x64/apps\n"
+              "[32x32/apps]\nSize=32\nType=Fixed\n[64x64/apps]\nSize=64\nType=Fixed\n");
+  f.WritePng(theme + "/32x32/apps/tapcel-cached.png", 32, kRed);
+  f.WritePng(theme + "/64x64/apps/tapcel-cached.png", 64, kGreen);
+  f.WriteFile("files/cached.desktop", "[Desktop Entry]\nType=Application\nIcon=tapcel-cached\n");
+  const std::string cache = Path(theme + "/icon-theme.cache");
+  // Each written under a new name and renamed, as gtk-update-icon-cache does: the theme folder's
+  // time changes with it, and so does the stamp of the answers kept from the last case.
+  const auto putCache = [&](const std::string& bytes) {
+    f.WriteFile(theme + "/new.cache", bytes);
+    std::rename(Path(theme + "/new.cache").c_str(), cache.c_str());
+  };
+  const std::string good = ThemeCacheBytes({"32x32/apps", "64x64/apps"}, "tapcel-cached", 0);
+  f.SetTheme("CacheTest");
+
+  putCache(good);
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(255, 0, 0)) << "read";
+
+  putCache(good.substr(0, 30));
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "cut short";
+
+  putCache(std::string(good.size(), '\x7F'));
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "garbage";
+
+  putCache(good);
+  const timespec later[2] = {{0, UTIME_OMIT}, {time(nullptr) + 60, 0}};
+  utimensat(AT_FDCWD, Path(theme).c_str(), later, 0);
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf(Path("files/cached.desktop")), RGB(0, 255, 0)) << "older than its theme";
+  f.SetTheme("TapcelTest");
+}
+
+// What a start shows of a line of text: a hash of its pixels.
+std::uint64_t DrawnText() {
+  return OnBitmap([](HDC dc) {
+    RECT r{0, 0, 64, 20};
+    DrawTextW(dc, u"前のページ", -1, &r, DT_SINGLELINE);
+    std::uint64_t sum = 0;
+    for (int i = 0; i < 64 * 20; ++i) {
+      sum = sum * 31 + GetPixel(dc, i % 64, i / 64);
+    }
+    return sum;
+  });
+}
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Each cache a start reads (the font's path, the glyphs, the scaled images, the resolved answers),
+// made by a first start and then damaged, is ignored by the next start, which shows the same and
+// writes the cache anew; nothing outside the cache folder is written.
+TEST_F(FileIcons, ADamagedForeignOrLinkedCacheIsIgnoredAndWrittenAnew) {
+  ShellFixture& f = ShellFixture::Get();
+  const auto toolIcon = [] { return CentreOfIconOf(ShellFixture::Get().Path("bin/tapcel-tool")); };
+  const struct {
+    const char* name;
+    std::function<std::uint64_t()> start;
+    std::function<std::filesystem::path()> file;
+  } kinds[] = {
+      {"font path", [] { return std::hash<std::string>()(tapcel::gdi::TheFontFile().path); },
+       [] { return tapcel::base::CachePath("font"); }},
+      {"glyphs", DrawnText, [] { return tapcel::base::CachePath("glyphs"); }},
+      {"scaled images", toolIcon,  // the start's only one
+       [] {
+         return std::filesystem::directory_iterator(tapcel::base::CachePath("icons"))->path();
+       }},
+      {"resolved answers", toolIcon, [] { return tapcel::base::CachePath("file-icons"); }},
+  };
+  const std::string outside = f.Path("outside");
+  const struct {
+    const char* what;
+    std::function<void(const std::string& file, std::string good)> damage;
+  } damages[] = {
+      {"cut short",
+       [](auto& file, auto good) { std::filesystem::resize_file(file, good.size() - 1); }},
+      {"garbage",
+       [](auto& file, auto good) { std::ofstream(file) << std::string(good.size(), 'Z'); }},
+      {"another version",  // the version follows the cache's four-letter name
+       [](auto& file, auto good) { std::ofstream(file) << (++good[4], good); }},
+      {"a link to a copy outside",
+       [&](auto& file, auto good) {
+         std::ofstream(outside) << good;
+         std::filesystem::remove(file);
+         std::filesystem::create_symlink(outside, file);
+       }},
+  };
+  // A new process: the layer's state afresh, a start's work, and its wait.
+  const auto start = [](const auto& kind) {
+    tapcel::Layer().Reset();
+    tapcel::user::SetLargeIconSize(64);
+    const std::uint64_t shown = kind.start();
+    tapcel::base::RunIdleWork();
+    tapcel::Layer().Reset();
+    return shown;
+  };
+  for (const auto& kind : kinds) {
+    std::filesystem::remove_all(f.Path("cache"));
+    const std::uint64_t fresh = start(kind);
+    const std::string file = kind.file();
+    const std::string good = Read(file);
+    for (const auto& damage : damages) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + damage.what);
+      std::filesystem::remove(outside);
+      damage.damage(file, good);
+      const std::string outsideBefore = Read(outside);
+      EXPECT_EQ(start(kind), fresh);
+      EXPECT_FALSE(std::filesystem::is_symlink(file));
+      EXPECT_EQ(Read(file), good) << "not written anew";
+      EXPECT_EQ(Read(outside), outsideBefore) << "written outside the cache";
+      for (const auto& entry :
+           std::filesystem::directory_iterator(std::filesystem::path(file).parent_path())) {
+        EXPECT_NE(entry.path().extension(), ".new") << "left beside the cache";
+      }
+    }
+  }
+}
+
+// A scaled image is kept for its source file and size; a changed source, another size, a
+// damaged entry or one written for another path is a miss.
+TEST_F(FileIcons, ScaledImagesAreKeptWhileTheirSourceIsUnchanged) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string folder = f.Path("scaled");
+  f.WriteFile("art/tool.png", "stands for an image file");
+  const std::string source = f.Path("art/tool.png");
+  tapcel::shell::ArgbImage image{4, 4, std::vector<std::uint32_t>(16, 0xFF112233u)};
+  image.pixels[5] = 0x80FFFFFFu;
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+
+  const auto kept = tapcel::shell::LoadCachedIcon(folder, source, 4);
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_EQ(kept->width, 4);
+  EXPECT_EQ(kept->pixels, image.pixels);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 8).has_value()) << "another size";
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source + "x", 4).has_value());
+
+  const auto entry = std::filesystem::directory_iterator(folder)->path();
+  std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 1);
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "cut short";
+
+  tapcel::shell::StoreCachedIcon(folder, source, 4, image);
+  f.WriteFile("art/tool.png", "another image file, of another size");
+  EXPECT_FALSE(tapcel::shell::LoadCachedIcon(folder, source, 4).has_value()) << "source changed";
+}
 
 // GTK's icon-theme.cache and a listing of the theme folders must find the same files.
 TEST(ThemeCache, AgreesWithListingTheInstalledThemes) {

@@ -1,5 +1,5 @@
-// The file of resolved icons: what it keeps, and that a damaged or foreign file is trusted in
-// nothing.
+// The payload of resolved icons: what it keeps, and that a damaged one is trusted in nothing
+// (the file's header, version and damage as a file are the cache file facility's).
 #include <gtest/gtest.h>
 
 #include "platform/shell/resolved_icon_cache.h"
@@ -42,7 +42,6 @@ TEST(ResolvedIcons, ARoundTripKeepsEveryAnswerAndItsStamp) {
 
 TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
   const std::string good = Sample().Serialise();
-  const std::string header = good.substr(0, good.find('\n') + 1);
   const std::string line = "64\t42\t";
   const struct {
     const char* what;
@@ -50,17 +49,15 @@ TEST(ResolvedIcons, AnythingButAWholeTableOfTheSameEnvironmentReadsAsEmpty) {
     std::uint64_t environment;
   } cases[] = {
       {"empty", "", 42},
-      {"another version", "tapcel-file-icons 1" + good.substr(good.find('\n')), 42},
       {"cut inside a line", good.substr(0, good.size() - 3), 42},
-      {"cut inside the header", good.substr(0, 10), 42},
-      {"a line short of its fields", header + line + "1.5 10 420\n", 42},
-      {"a size that is no number", header + "sixty\t42\ts\t/a\t/b.png\n", 42},
-      {"a size of zero", header + "0\t42\ts\t/a\t/b.png\n", 42},
-      {"an environment that is no number", header + "64\tx42\ts\t/a\t/b.png\n", 42},
-      {"an empty path", header + line + "s\t\t/b.png\n", 42},
-      {"a field too many", header + line + "s\t/a\t/b.png\textra\n", 42},
-      {"binary junk", header + std::string("\0\xff\t\t\n", 5), 42},
-      {"lines out of order", header + "64\t42\ts\t/b\t/x.png\n64\t42\ts\t/a\t/x.png\n", 42},
+      {"a line short of its fields", line + "1.5 10 420\n", 42},
+      {"a size that is no number", "sixty\t42\ts\t/a\t/b.png\n", 42},
+      {"a size of zero", "0\t42\ts\t/a\t/b.png\n", 42},
+      {"an environment that is no number", "64\tx42\ts\t/a\t/b.png\n", 42},
+      {"an empty path", line + "s\t\t/b.png\n", 42},
+      {"a field too many", line + "s\t/a\t/b.png\textra\n", 42},
+      {"binary junk", std::string("\0\xff\t\t\n", 5), 42},
+      {"lines out of order", "64\t42\ts\t/b\t/x.png\n64\t42\ts\t/a\t/x.png\n", 42},
   };
   for (const auto& c : cases) {
     const ResolvedIconTable table = ResolvedIconTable::Parse(c.text, c.environment);

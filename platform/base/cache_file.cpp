@@ -1,0 +1,118 @@
+#include "platform/base/cache_file.h"
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/base/file_replace.h"
+
+namespace tapcel::base {
+namespace {
+
+// In the machine's own byte order: a file of another machine's order reads as another name.
+struct Header {
+  std::uint32_t name;
+  std::uint32_t version;
+  std::uint64_t stamp;
+  std::uint64_t payloadBytes;
+};
+
+// A symbolic link is not followed (someone else may have put it there), and a FIFO put in a
+// cache file's place does not block the start.
+int OpenCache(const CacheFile& file) {
+  return file.path.empty()
+             ? -1
+             : open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+}
+
+// Reads the header and the payload into payload, with a byte more asked for so that a longer
+// file shows as one; the payload's size when the whole file is this cache's.
+std::optional<std::size_t> ReadWhole(int fd, const CacheFile& file, iovec payload) {
+  Header header{};
+  char extra = 0;
+  iovec parts[] = {{&header, sizeof header}, payload, {&extra, 1}};
+  const ssize_t got = preadv(fd, parts, 3, 0);
+  close(fd);
+  if (got < static_cast<ssize_t>(sizeof header) || header.name != file.name ||
+      header.version != file.version || header.stamp != file.stamp ||
+      header.payloadBytes > payload.iov_len ||
+      header.payloadBytes != static_cast<std::size_t>(got) - sizeof header) {
+    return std::nullopt;
+  }
+  return header.payloadBytes;
+}
+
+}  // namespace
+
+std::string CacheFolder() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') {
+    return std::string(cache) + "/tapcel";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    return std::string(home) + "/.cache/tapcel";
+  }
+  return {};
+}
+
+std::string CachePath(std::string_view name) {
+  std::string path = CacheFolder();
+  if (!path.empty()) {
+    path.append("/").append(name);
+  }
+  return path;
+}
+
+StampHash& StampHash::Add(std::string_view text) {
+  for (const char c : text) {
+    hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  hash_ = (hash_ ^ 0xFFu) * 1099511628211ull;  // a separator no UTF-8 text holds
+  return *this;
+}
+
+StampHash& StampHash::Add(std::int64_t number) {
+  return Add(std::to_string(number));
+}
+
+std::int64_t ModifiedNs(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+std::optional<std::string> ReadCache(const CacheFile& file, std::size_t maxBytes) {
+  const int fd = OpenCache(file);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      info.st_size < static_cast<off_t>(sizeof(Header)) ||
+      static_cast<std::size_t>(info.st_size) - sizeof(Header) > maxBytes) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::string payload(static_cast<std::size_t>(info.st_size) - sizeof(Header), '\0');
+  if (!ReadWhole(fd, file, {payload.data(), payload.size()})) {
+    return std::nullopt;
+  }
+  return payload;
+}
+
+std::optional<std::size_t> ReadCacheInto(const CacheFile& file, void* buffer,
+                                         std::size_t capacity) {
+  const int fd = OpenCache(file);
+  return fd < 0 ? std::nullopt : ReadWhole(fd, file, {buffer, capacity});
+}
+
+bool WriteCache(const CacheFile& file, std::string_view payload) {
+  if (file.path.empty()) {
+    return false;
+  }
+  const Header header{file.name, file.version, file.stamp, payload.size()};
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes += payload;
+  return ReplaceFile(file.path, bytes);
+}
+
+}  // namespace tapcel::base
