@@ -13,14 +13,14 @@
 # conditions: warm (its caches written by the warm-up starts), a real first start (an empty
 # cache folder for each start) and a start after one listed file changed (the file touched
 # before each start, so that its kept icon answer is stale).
-# TAPCEL_BENCH_RUNS sets the measured starts of each row (20), TAPCEL_BENCH_WARMUP the warm-up
+# TAPCEL_BENCH_RUNS sets the measured starts of each row (40), TAPCEL_BENCH_WARMUP the warm-up
 # starts (3), TAPCEL_BENCH_ENTRIES the list's length (36, the most a list holds). What is missing
 # from BUILD_DIR is built first.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
 shift || true
-runs=${TAPCEL_BENCH_RUNS:-20}
+runs=${TAPCEL_BENCH_RUNS:-40}
 warmup=${TAPCEL_BENCH_WARMUP:-3}
 entries=${TAPCEL_BENCH_ENTRIES:-36}
 rounds=4
@@ -163,12 +163,17 @@ cells() {
   fi
 }
 
-# Without -noreset every new client waits for the server's reset after the last one left.
-n=$(tapcel_free_display $((600 + RANDOM % 200)))
-Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+# A server of its own (started with -noreset: without it every new client waits for the
+# server's reset after the last one left). Another start may take the same free number at the
+# same moment; the server that answers must be the one whose lock names this Xvfb.
+own_server() { [ "$(tr -d ' \n' <"/tmp/.X${1#:}-lock" 2>/dev/null)" = "$2" ]; }
+for _ in 1 2 3; do
+  tapcel_start_xvfb 1024x768 || { echo "Xvfb did not start"; exit 1; }
+  pids+=("$TAPCEL_XVFB_PID")
+  own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" && break
+done
+own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" || { echo "no X server of its own"; exit 1; }
+export DISPLAY=$TAPCEL_XVFB_DISPLAY
 
 echo "measuring without a window manager" >&2
 measure_all bare || exit 1
@@ -178,9 +183,10 @@ for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
   sleep 0.05
 done
-# A start that waits for openbox to manage its window, uncounted: a window manager that is still
-# setting up would otherwise fall on the first row's times.
-"$watch" 1 0 -- "$baseline" >/dev/null
+# openbox names itself before it has finished setting up, and a window mapped in between may
+# never be shown: the first rows start once an uncounted start has shown its frame.
+sleep 0.5
+for _ in 1 2 3; do "$watch" 1 0 -- "$baseline" >/dev/null 2>&1 && break; done
 echo "measuring with openbox" >&2
 measure_all openbox || exit 1
 
