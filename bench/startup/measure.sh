@@ -128,8 +128,9 @@ quartiles() {
 }
 
 # The rows take turns in rounds of a few starts each, so that a slow spell of the shared machine
-# falls on all of them alike rather than on whichever was being measured. Sets median_of[ROW]
-# and iqr_of[ROW] (milliseconds) for the condition CONDITION.
+# falls on all of them alike rather than on whichever was being measured; each round begins a
+# row with warm-up starts (WARMUP in the first, one in the others). Sets median_of[CONDITION,ROW]
+# and iqr_of[CONDITION,ROW] in milliseconds.
 declare -A median_of iqr_of
 measure_all() {
   local condition=$1 round i count skip q times_dir
@@ -191,7 +192,8 @@ echo "measuring with openbox" >&2
 measure_all openbox || exit 1
 
 echo "exec to the first whole frame, ms: median and interquartile range of $runs starts a row"
-echo "(in $rounds alternating rounds, after $warmup warm-up starts), ratio of medians to the baseline"
+echo "(in $rounds alternating rounds, after $warmup warm-up starts and one before each later round),"
+echo "ratio of medians to the baseline's"
 echo
 echo "| program / condition | no window manager | IQR | ratio | openbox | IQR | ratio |"
 echo "|---|---:|---:|---:|---:|---:|---:|"
