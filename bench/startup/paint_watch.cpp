@@ -11,7 +11,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -20,7 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,8 +32,8 @@ using Clock = std::chrono::steady_clock;
 // soft-key strip lies below it, inside the same X window.
 constexpr int kClientWidth = 280;
 constexpr int kClientHeight = 375;
-// The screen between starts: a colour none of the frames has, so that a frame's black edges
-// tell apart from a window that shows what lies under it, as an unpainted one does.
+// The screen between starts: a colour none of the frames has, so that a frame's black edges can
+// be told from a window that shows what lies under it, as an unpainted one does.
 constexpr std::uint32_t kEmptyScreen = 0x102030;
 
 // One point of a finished frame: where it lies from the client area's top-left, and its colour.
