@@ -1,5 +1,6 @@
 // The baseline of the start-up benchmark: the least an Xlib program does to show a painted
-// 280 x 375 window in the middle of the screen. It stays until it is killed.
+// 280 x 375 window in the middle of the screen. It stays until it is killed. It is built twice:
+// linked as the executables are (the baseline), and against the shared Xlib.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 

@@ -1,44 +1,67 @@
 #!/usr/bin/env bash
-# Start-up time from exec to first paint, as the X server shows it, on an Xvfb of its own
-# without and with a window manager (openbox): the bare Xlib window as the baseline and any
-# other programs given, each painting a 280 x 375 window of colour #3366CC in the middle of the
-# screen. Prints the median of each and its ratio to the baseline measured in the same run.
+# Start-up time from exec to the first whole frame, as the X server shows it, on an Xvfb of its
+# own without and with a window manager (openbox). The watcher waits, for each program, for the
+# points of its finished frame (top row, centre, bottom row, and the launcher's soft-key strip)
+# all to show their colours. Prints one table: per program and condition the median and the
+# interquartile range in milliseconds, and the median's ratio to the baseline of the same run.
 #   bench/startup/measure.sh [BUILD_DIR] [PROGRAM...]
-# Without programs it measures BUILD_DIR/bench/startup/startup_layer_window when it is built.
-# It also measures the launcher, BUILD_DIR/launcher/Tapcel_es, when it is built: copied alone
-# into a temporary folder with a list of 36 entries of several kinds (programs, desktop entries,
-# documents, folders), so that icons are looked up; the watcher waits for the yellow of the
-# selected centre cell, 36 pixels left of the screen centre (between its edge and its icon).
-# TAPCEL_BENCH_RUNS and TAPCEL_BENCH_WARMUP set the counts, TAPCEL_BENCH_ENTRIES the list's
-# length (36, the most a list holds, unless set).
+# The rows: the bare Xlib window linked as the executables are (the baseline: Xlib and xcb from
+# their archives, the same link flags) and linked against the shared Xlib; the layer's own
+# one-window program; any programs given (a Tapcel_es among them runs from a folder of its own);
+# and the launcher built here, BUILD_DIR/launcher/Tapcel_es, copied alone into a folder with a
+# list of 36 entries of four kinds (programs, desktop entries, documents, folders) under three
+# conditions: warm (its caches written by the warm-up starts), a real first start (an empty
+# cache folder for each start) and a start after one listed file changed (the file touched
+# before each start, so that its kept icon answer is stale).
+# TAPCEL_BENCH_RUNS sets the measured starts of each row (40), TAPCEL_BENCH_WARMUP the warm-up
+# starts (3), TAPCEL_BENCH_ENTRIES the list's length (36, the most a list holds). What is missing
+# from BUILD_DIR is built first.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
 shift || true
-runs=${TAPCEL_BENCH_RUNS:-20}
+runs=${TAPCEL_BENCH_RUNS:-40}
 warmup=${TAPCEL_BENCH_WARMUP:-3}
+entries=${TAPCEL_BENCH_ENTRIES:-36}
+rounds=4
+source "$root/scripts/setup.sh"
+
 bench=$build/bench/startup
 watch=$bench/startup_paint_watch
 baseline=$bench/startup_bare_window
-programs=("$@")
-if [ ${#programs[@]} -eq 0 ] && [ -x "$bench/startup_layer_window" ]; then
-  programs=("$bench/startup_layer_window")
-fi
-for f in "$watch" "$baseline"; do
-  [ -x "$f" ] || { echo "not built: $f (cmake --build $build --target ${f##*/})"; exit 1; }
-done
 launcher=$build/launcher/Tapcel_es
+for f in "$watch" "$baseline" "$bench/startup_bare_window_shared" "$bench/startup_layer_window" \
+  "$launcher"; do
+  [ -x "$f" ] && continue
+  tapcel_install_packages $TAPCEL_BUILD_PACKAGES $TAPCEL_TEST_PACKAGES || exit 1
+  TAPCEL_BUILD_TARGETS="startup_paint_watch startup_bare_window startup_bare_window_shared
+    startup_layer_window Tapcel_es" tapcel_build "$build" -DCMAKE_BUILD_TYPE=Release \
+    -DTAPCEL_BENCH=ON || exit 1
+  # The listed programs are the end-to-end tests' recording program where the tests are built.
+  cmake --build "$build" --target record_start >/dev/null 2>&1
+  break
+done
 entry_program=$build/tests/e2e/record_start
 [ -x "$entry_program" ] || entry_program=$baseline
 
-# A folder of the launcher's own with its list: 36 entries (or TAPCEL_BENCH_ENTRIES) of four
-# kinds in turn.
+pids=()
+folder=$(mktemp -d)
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+# make_launcher_folder FOLDER LAUNCHER: the launcher copied alone into FOLDER with its list, the
+# entries of four kinds in turn. Sets first_document to the list's first text file (or its
+# first entry's file when it has none).
 make_launcher_folder() {
   local folder=$1 launcher=$2 n path
-  mkdir -p "$folder"
-  cp "$launcher" "$folder/"
   mkdir -p "$folder/items"
-  for n in $(seq 1 "${TAPCEL_BENCH_ENTRIES:-36}"); do
+  cp "$launcher" "$folder/"
+  local first_entry=""
+  first_document=""
+  for n in $(seq 1 "$entries"); do
     case $((n % 4)) in
       1) path=$folder/items/prog$n; cp "$entry_program" "$path" ;;
       2) path=$folder/items/app$n.desktop
@@ -47,91 +70,143 @@ make_launcher_folder() {
       3) path=$folder/items/note$n.txt; echo "note $n" >"$path" ;;
       0) path=$folder/items/folder$n; mkdir -p "$path" ;;
     esac
+    [ -n "$first_entry" ] || first_entry=$path
+    [ -n "$first_document" ] || [ $((n % 4)) -ne 3 ] || first_document=$path
     printf '[prog]\nname=Entry %d\npath=%s\nparam=\n' "$n" "$path"
   done >"$folder/tapcel.ini"
+  [ -n "$first_document" ] || first_document=$first_entry
 }
 
-source "$root/scripts/setup.sh"
-pids=()
-folder=$(mktemp -d)
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  rm -rf "$folder"
+# The rows of the table: a label, the program, the frame the watcher waits for, and a shell
+# command to run before each start. Each row has a cache folder of its own.
+labels=() programs=() frames=() befores=()
+add_row() {
+  labels+=("$1")
+  programs+=("$2")
+  frames+=("$3")
+  befores+=("${4:-}")
+  mkdir -p "$folder/cache/$((${#labels[@]} - 1))"
 }
-trap cleanup EXIT
-# Without -noreset every new client waits for the server's reset after the last one left.
-n=$(tapcel_free_display $((600 + RANDOM % 200)))
-Xvfb ":$n" -screen 0 1024x768x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-export DISPLAY=":$n"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
-# Each launcher runs from a folder of its own: the one built here and any given.
-launchers=0
-for i in "${!programs[@]}"; do
-  if [ "${programs[$i]##*/}" = Tapcel_es ]; then
-    launchers=$((launchers + 1))
-    make_launcher_folder "$folder/$launchers" "${programs[$i]}"
-    programs[$i]=$folder/$launchers/Tapcel_es
+add_row "bare Xlib, linked as the executables (baseline)" "$baseline" plain
+add_row "bare Xlib, against the shared Xlib" "$bench/startup_bare_window_shared" plain
+add_row "layer one-window program" "$bench/startup_layer_window" plain
+for i in $(seq 1 $#); do
+  program=${!i}
+  if [ "${program##*/}" = Tapcel_es ]; then
+    make_launcher_folder "$folder/given$i" "$program"
+    add_row "$program, warm" "$folder/given$i/Tapcel_es" launcher
+  else
+    add_row "$program" "$program" plain
   fi
 done
-if [ -x "$launcher" ]; then
-  make_launcher_folder "$folder/built" "$launcher"
-  programs+=("$folder/built/Tapcel_es")
-fi
+make_launcher_folder "$folder/warm" "$launcher"
+add_row "Tapcel_es, $entries entries, warm" "$folder/warm/Tapcel_es" launcher
+warm_row=$((${#labels[@]} - 1))
+make_launcher_folder "$folder/first" "$launcher"
+first_cache=$folder/cache/${#labels[@]}
+add_row "Tapcel_es, first start (empty cache folder)" "$folder/first/Tapcel_es" launcher \
+  "rm -rf '$first_cache' && mkdir '$first_cache'"
+make_launcher_folder "$folder/changed" "$launcher"
+add_row "Tapcel_es, one listed file changed" "$folder/changed/Tapcel_es" launcher \
+  "touch '$first_document'"
 
-# The launchers' folders are named by number; the one built here is "built".
-name_of() {
-  case $1 in
-    "$folder"/*/Tapcel_es) local rest=${1#"$folder"/}; echo "Tapcel_es (${rest%%/*})" ;;
-    *) echo "${1##*/}" ;;
-  esac
-}
-
-# times_of PROGRAM COUNT WARMUP: one time a line (microseconds); the launcher is watched for its
-# yellow centre cell.
+# times_of ROW COUNT WARMUP: one time a line (microseconds).
 times_of() {
-  local options=()
-  [ "${1##*/}" = Tapcel_es ] && options=(--colour FFFF00 --at -36 0)
-  "$watch" "${options[@]}" "$2" "$3" -- "$1" | grep -v '^median'
+  local options=(--frame "${frames[$1]}")
+  [ -n "${befores[$1]}" ] && options+=(--before "${befores[$1]}")
+  XDG_CACHE_HOME=$folder/cache/$1 "$watch" "${options[@]}" "$2" "$3" -- "${programs[$1]}"
 }
 
-median() {
-  sort -n | awk '{ t[NR] = $1 } END { if (NR) print NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+# quartiles: the first quartile, the median and the third quartile of the numbers on stdin,
+# interpolated between the nearest ranks; nothing when there are none.
+quartiles() {
+  sort -n | awk '
+    function at(p,   h, lo) { h = (NR - 1) * p + 1; lo = int(h); return t[lo] + (h - lo) * (t[lo + 1] - t[lo]) }
+    { t[NR] = $1 }
+    END { if (NR) { t[NR + 1] = t[NR]; print at(0.25), at(0.5), at(0.75) } }'
 }
 
-# The programs take turns in rounds of a few starts each, so that a slow spell of the shared
-# machine falls on all of them alike rather than on whichever was being measured.
+# The rows take turns in rounds of a few starts each, so that a slow spell of the shared machine
+# falls on all of them alike rather than on whichever was being measured; each round begins a
+# row with warm-up starts (WARMUP in the first, one in the others). Sets median_of[CONDITION,ROW]
+# and iqr_of[CONDITION,ROW] in milliseconds.
+declare -A median_of iqr_of
 measure_all() {
-  local label=$1 rounds=4 round p m base
-  local all=("$baseline" "${programs[@]}")
-  local times_dir
+  local condition=$1 round i count skip q times_dir
   times_dir=$(mktemp -d "$folder/times.XXXX")
   for round in $(seq 1 $rounds); do
-    for i in "${!all[@]}"; do
-      local count=$(((runs + rounds - round) / rounds)) skip=1
+    for i in "${!labels[@]}"; do
+      count=$(((runs + rounds - round) / rounds))
+      [ "$count" -gt 0 ] || continue
+      skip=1
       [ "$round" -eq 1 ] && skip=$warmup
-      times_of "${all[$i]}" "$count" "$skip" >>"$times_dir/$i" || true
+      times_of "$i" "$count" "$skip" >>"$times_dir/$i" || true
     done
   done
-  base=$(median <"$times_dir/0")
-  [ -n "$base" ] || { echo "$label: the baseline did not paint"; return 1; }
-  printf '%-8s %-28s median %7.2f ms\n' "$label" "bare Xlib" "$(echo "$base" | awk '{ print $1 / 1000 }')"
-  for i in "${!programs[@]}"; do
-    p=${programs[$i]}
-    m=$(median <"$times_dir/$((i + 1))")
-    if [ -z "$m" ]; then
-      printf '%-8s %-28s did not paint\n' "$label" "$(name_of "$p")"
-      continue
-    fi
-    printf '%-8s %-28s median %7.2f ms  ratio %.2f\n' "$label" "$(name_of "$p")" \
-      "$(echo "$m" | awk '{ print $1 / 1000 }')" "$(echo "$m $base" | awk '{ print $1 / $2 }')"
+  for i in "${!labels[@]}"; do
+    q=$(quartiles <"$times_dir/$i")
+    [ -n "$q" ] || continue
+    median_of[$condition,$i]=$(echo "$q" | awk '{ printf "%.2f", $2 / 1000 }')
+    iqr_of[$condition,$i]=$(echo "$q" | awk '{ printf "%.2f", ($3 - $1) / 1000 }')
   done
+  [ -n "${median_of[$condition,0]:-}" ] || { echo "$condition: the baseline showed no frame"; return 1; }
 }
 
-echo "exec to first paint, median of $runs runs (in 4 alternating rounds) after $warmup warm-up runs"
-measure_all "bare" || exit 1
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+cells() {
+  local condition=$1 i=$2 m=${median_of[$1,$2]:-}
+  if [ -z "$m" ]; then
+    printf ' no whole frame | | |'
+  else
+    printf ' %s | %s | %s |' "$m" "${iqr_of[$condition,$i]}" "$(ratio "$m" "${median_of[$condition,0]}")"
+  fi
+}
+
+# A server of its own (started with -noreset: without it every new client waits for the
+# server's reset after the last one left). Another start may take the same free number at the
+# same moment; the server that answers must be the one whose lock names this Xvfb.
+own_server() { [ "$(tr -d ' \n' <"/tmp/.X${1#:}-lock" 2>/dev/null)" = "$2" ]; }
+for _ in 1 2 3; do
+  tapcel_start_xvfb 1024x768 || { echo "Xvfb did not start"; exit 1; }
+  pids+=("$TAPCEL_XVFB_PID")
+  own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" && break
+done
+own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" || { echo "no X server of its own"; exit 1; }
+export DISPLAY=$TAPCEL_XVFB_DISPLAY
+
+echo "measuring without a window manager" >&2
+measure_all bare || exit 1
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=("$!")
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.05
+done
+# openbox names itself before it has finished setting up, and a window mapped in between may
+# never be shown: the first rows start once an uncounted start has shown its frame.
 sleep 0.5
-measure_all "openbox" || exit 1
+for _ in 1 2 3; do "$watch" 1 0 -- "$baseline" >/dev/null 2>&1 && break; done
+echo "measuring with openbox" >&2
+measure_all openbox || exit 1
+
+echo "exec to the first whole frame, ms: median and interquartile range of $runs starts a row"
+echo "(in $rounds alternating rounds, after $warmup warm-up starts and one before each later round),"
+echo "ratio of medians to the baseline's"
+echo
+echo "| program / condition | no window manager | IQR | ratio | openbox | IQR | ratio |"
+echo "|---|---:|---:|---:|---:|---:|---:|"
+for i in "${!labels[@]}"; do
+  echo "| ${labels[$i]} |$(cells bare "$i")$(cells openbox "$i")"
+done
+echo
+goal() {
+  local m=${median_of[$1,$warm_row]:-}
+  [ -n "$m" ] || { echo "no whole frame"; return; }
+  local r
+  r=$(ratio "$m" "${median_of[$1,0]}")
+  awk -v r="$r" 'BEGIN { exit !(r <= 1.5) }' && echo "$r (met)" || echo "$r (not met)"
+}
+echo "goal, the launcher's warm start within 1.5 x the baseline: without a window manager" \
+  "$(goal bare), with openbox $(goal openbox)"
