@@ -57,7 +57,10 @@ tapcel_start_xvfb() {
     Xvfb ":$n" -screen 0 "${size}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
     TAPCEL_XVFB_PID=$!
     for _ in $(seq 1 100); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      # Another script may have taken the same free number at the same moment: the server that
+      # answers must be the one whose lock names this Xvfb.
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 &&
+        [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$TAPCEL_XVFB_PID" ]; then
         TAPCEL_XVFB_DISPLAY=":$n"
         return 0
       fi

@@ -1,7 +1,8 @@
 // The launcher's own costs, measured on the X display of $DISPLAY: from a key press (XTEST) to
 // the first instruction of the started program, and the launcher's peak memory with a list of
-// 36 entries. The folder given holds Tapcel_es and a tapcel.ini whose entries are copies of the
-// recording program (rec1 ... rec36; see run.sh).
+// 36 entries, beside the baseline of the same program started with posix_spawn. The folder given
+// holds Tapcel_es and a tapcel.ini whose entries are copies of the recording program (rec1 ...
+// rec36; see run.sh).
 //   launch_bench FOLDER RUNS
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -121,6 +122,23 @@ Run OneRun(Display* display, const std::string& folder) {
   return run;
 }
 
+// The baseline, taken between the launcher's runs: the same recording program started with
+// posix_spawn, from the call to its first instruction.
+double SpawnToStartMs(const std::string& folder) {
+  const std::string program = folder + "/rec5";
+  const std::string log = program + ".log";
+  std::remove(log.c_str());
+  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  pid_t pid;
+  const long long called = NowNs();
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    return -1;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return (StartOf(log) - called) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,16 +154,23 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const int runs = std::atoi(argv[2]);
   OneRun(display, folder);  // warm-up: caches, the font path
-  std::vector<double> latencies, peaks;
+  std::vector<double> latencies, peaks, spawns;
   for (int i = 0; i < runs; ++i) {
     const Run run = OneRun(display, folder);
     if (run.keyToStartMs >= 0) {
       latencies.push_back(run.keyToStartMs);
     }
     peaks.push_back(run.peakKb / 1024.0);
+    if (const double spawn = SpawnToStartMs(folder); spawn >= 0) {
+      spawns.push_back(spawn);
+    }
   }
   std::printf("key press to the started program's first instruction: median %.3f ms (%zu runs)\n",
               Median(latencies), latencies.size());
+  std::printf(
+      "baseline, posix_spawn of the same program to its first instruction: median %.3f ms"
+      " (ratio %.2f)\n",
+      Median(spawns), Median(spawns) > 0 ? Median(latencies) / Median(spawns) : 0.0);
   std::printf("launcher peak memory (max RSS) with 36 entries: median %.2f MB, max %.2f MB\n",
               Median(peaks), *std::max_element(peaks.begin(), peaks.end()));
   XCloseDisplay(display);

@@ -165,15 +165,9 @@ cells() {
 }
 
 # A server of its own (started with -noreset: without it every new client waits for the
-# server's reset after the last one left). Another start may take the same free number at the
-# same moment; the server that answers must be the one whose lock names this Xvfb.
-own_server() { [ "$(tr -d ' \n' <"/tmp/.X${1#:}-lock" 2>/dev/null)" = "$2" ]; }
-for _ in 1 2 3; do
-  tapcel_start_xvfb 1024x768 || { echo "Xvfb did not start"; exit 1; }
-  pids+=("$TAPCEL_XVFB_PID")
-  own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" && break
-done
-own_server "$TAPCEL_XVFB_DISPLAY" "$TAPCEL_XVFB_PID" || { echo "no X server of its own"; exit 1; }
+# server's reset after the last one left).
+tapcel_start_xvfb 1024x768 || { echo "Xvfb did not start"; exit 1; }
+pids+=("$TAPCEL_XVFB_PID")
 export DISPLAY=$TAPCEL_XVFB_DISPLAY
 
 echo "measuring without a window manager" >&2
