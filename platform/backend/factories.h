@@ -1,4 +1,5 @@
-// The constructors of the two backends, for the selection at start and for tests.
+// The constructors of the two backends: x11 for the programs, headless for the tests that install
+// it.
 #pragma once
 
 #include <memory>
