@@ -1,5 +1,4 @@
-// The constructors of the two backends: x11 for the programs, headless for the tests that install
-// it.
+// The constructors of the two backends: x11 for the programs, headless for the tests.
 #pragma once
 
 #include <memory>
