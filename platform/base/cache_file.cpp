@@ -1,6 +1,7 @@
 #include "platform/base/cache_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -46,14 +47,27 @@ std::optional<std::size_t> ReadWhole(int fd, const CacheFile& file, iovec payloa
 
 }  // namespace
 
+// A missing home is not made (a root process with a stale HOME would make it), and a folder that
+// is a link someone else made is not written through: the caches would land where they chose.
+// A link of the user's own is their choice and is followed.
 std::string CacheFolder() {
+  std::string folder;
   if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') {
-    return std::string(cache) + "/tapcel";
+    folder = std::string(cache) + "/tapcel";
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    struct stat info {};
+    if (stat(home, &info) != 0 || !S_ISDIR(info.st_mode)) {
+      return {};
+    }
+    folder = std::string(home) + "/.cache/tapcel";
+  } else {
+    return {};
   }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.cache/tapcel";
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid != geteuid()) {
+    return {};
   }
-  return {};
+  return folder;
 }
 
 std::string CachePath(std::string_view name) {

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 namespace tapcel::base {
 namespace {
@@ -24,31 +26,65 @@ void SetOrUnset(const char* name, const char* value) {
   value != nullptr ? setenv(name, value, 1) : unsetenv(name);
 }
 
-TEST(CacheFolder, IsUnderAnAbsoluteXdgCacheHomeElseUnderHome) {
-  const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "/";
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  const std::optional<std::string> savedCache =
-      cache ? std::optional<std::string>(cache) : std::nullopt;
+class CacheFolderTest : public testing::ScratchFolder {
+ protected:
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    for (const char* name : {"HOME", "XDG_CACHE_HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      SetOrUnset(name, value ? value->c_str() : nullptr);
+    }
+    ScratchFolder::TearDown();
+  }
+  std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST_F(CacheFolderTest, IsUnderAnAbsoluteXdgCacheHomeElseUnderAHomeThatIsThere) {
+  const std::string home = (folder_ / "home").string();
+  fs::create_directories(home);
   const struct {
     const char* cacheHome;
     const char* home;
     std::string folder;
   } cases[] = {
-      {"/var/cache/u", "/home/u", "/var/cache/u/tapcel"},
-      {nullptr, "/home/u", "/home/u/.cache/tapcel"},
-      {"", "/home/u", "/home/u/.cache/tapcel"},
-      {"relative/cache", "/home/u", "/home/u/.cache/tapcel"},
+      {"/var/cache/u", home.c_str(), "/var/cache/u/tapcel"},
+      {nullptr, home.c_str(), home + "/.cache/tapcel"},
+      {"", home.c_str(), home + "/.cache/tapcel"},
+      {"relative/cache", home.c_str(), home + "/.cache/tapcel"},
+      {nullptr, "/nonexistent-home-of-tapcel", ""},  // a stale HOME is not made
       {nullptr, nullptr, ""},
       {nullptr, "relative", ""},
   };
   for (const auto& c : cases) {
     SetOrUnset("XDG_CACHE_HOME", c.cacheHome);
     SetOrUnset("HOME", c.home);
-    EXPECT_EQ(CacheFolder(), c.folder) << (c.cacheHome ? c.cacheHome : "(unset)");
+    EXPECT_EQ(CacheFolder(), c.folder)
+        << (c.cacheHome ? c.cacheHome : "(unset)") << " " << (c.home ? c.home : "(unset)");
     EXPECT_EQ(CachePath("glyphs"), c.folder.empty() ? "" : c.folder + "/glyphs");
   }
-  SetOrUnset("XDG_CACHE_HOME", savedCache ? savedCache->c_str() : nullptr);
-  SetOrUnset("HOME", home.c_str());
+  EXPECT_FALSE(fs::exists("/nonexistent-home-of-tapcel"));
+}
+
+// The user's own link is followed; one that another user made is not written through.
+TEST_F(CacheFolderTest, AFolderLinkedBySomeoneElseIsNotUsed) {
+  const fs::path cacheHome = folder_ / "cache";
+  const fs::path elsewhere = folder_ / "elsewhere";
+  fs::create_directories(cacheHome);
+  fs::create_directories(elsewhere);
+  fs::create_symlink(elsewhere, cacheHome / "tapcel");
+  SetOrUnset("XDG_CACHE_HOME", cacheHome.c_str());
+  EXPECT_EQ(CacheFolder(), (cacheHome / "tapcel").string()) << "the user's own link";
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "giving a link to another user needs root";
+  }
+  ASSERT_EQ(lchown((cacheHome / "tapcel").c_str(), 1, 1), 0);
+  EXPECT_EQ(CacheFolder(), "");
+  EXPECT_EQ(CachePath("font"), "");
 }
 
 class CacheFileTest : public testing::ScratchFolder {
