@@ -30,48 +30,120 @@ std::string LocalizedValue(const KeyFileGroup& group, std::string_view key,
   return UnescapeValue(group.Get(key));
 }
 
-// Replaces the one-file codes inside a word; list codes (%F, %U) and %i only stand alone.
-std::string ExpandInsideWord(const std::string& word, const ExecContext& context) {
+// A word of the Exec line, with which of its characters stood inside double quotes.
+struct ExecWord {
+  std::string text;
+  std::vector<bool> quoted;
+};
+
+std::optional<std::vector<ExecWord>> SplitExecWords(std::string_view exec) {
+  std::vector<ExecWord> words;
+  ExecWord word;
+  bool inWord = false;
+  bool quoted = false;
+  const auto add = [&](char c) {
+    word.text += c;
+    word.quoted.push_back(quoted);
+  };
+  for (std::size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else if (c == '\\' && i + 1 < exec.size() &&
+                 std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+        add(exec[++i]);
+      } else {
+        add(c);
+      }
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) {
+        words.push_back(std::move(word));
+        word = {};
+        inWord = false;
+      }
+    } else {
+      inWord = true;
+      if (c == '"') {
+        quoted = true;
+      } else if (c == '\\' && i + 1 < exec.size()) {
+        add(exec[++i]);
+      } else {
+        add(c);
+      }
+    }
+  }
+  if (quoted) {
+    return std::nullopt;
+  }
+  if (inWord) {
+    words.push_back(std::move(word));
+  }
+  if (words.empty()) {
+    return std::nullopt;
+  }
+  return words;
+}
+
+// One word for a POSIX shell: single quotes, with ' written as '\''.
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return out + "'";
+}
+
+// Replaces the codes inside a word. Unquoted, only the one-file codes count; inside quotes (which
+// the Desktop Entry rules leave undefined) every value goes in shell-quoted, as GLib does, since
+// such a word is most often a script for sh -c that must see a file name as plain text.
+std::string ExpandInsideWord(const ExecWord& word, const ExecContext& context) {
   std::string out;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] != '%' || i + 1 == word.size()) {
-      out += word[i];
+  for (std::size_t i = 0; i < word.text.size(); ++i) {
+    if (word.text[i] != '%' || i + 1 == word.text.size()) {
+      out += word.text[i];
       continue;
     }
-    const char code = word[++i];
+    const bool quoted = word.quoted[i];
+    const auto put = [&](const std::string& value) { out += quoted ? ShellQuoted(value) : value; };
+    const char code = word.text[++i];
     if (code == '%') {
       out += '%';
     } else if ((code == 'f' || code == 'u') && !context.files.empty()) {
-      out += context.files.front();
+      put(context.files.front());
+    } else if ((code == 'F' || code == 'U') && quoted) {
+      for (std::size_t f = 0; f < context.files.size(); ++f) {
+        out += f == 0 ? ShellQuoted(context.files[f]) : ' ' + ShellQuoted(context.files[f]);
+      }
     } else if (code == 'c') {
-      out += context.name;
+      put(context.name);
     } else if (code == 'k') {
-      out += context.desktopFile;
+      put(context.desktopFile);
     }
   }
   return out;
 }
 
-void ExpandWord(const std::string& word, const ExecContext& context,
-                std::vector<std::string>* argv) {
-  if (word == "%F" || word == "%U") {
+void ExpandWord(const ExecWord& exec, const ExecContext& context, std::vector<std::string>* argv) {
+  const std::string& word = exec.text;
+  const bool whole = word.size() == 2 && word[0] == '%' && !exec.quoted[0];
+  if (whole && (word == "%F" || word == "%U")) {
     argv->insert(argv->end(), context.files.begin(), context.files.end());
-  } else if (word == "%f" || word == "%u") {
+  } else if (whole && (word == "%f" || word == "%u")) {
     if (!context.files.empty()) {
       argv->push_back(context.files.front());
     }
-  } else if (word == "%i") {
+  } else if (whole && word == "%i") {
     if (!context.icon.empty()) {
       argv->push_back("--icon");
       argv->push_back(context.icon);
     }
-  } else if (word == "%k" && context.desktopFile.empty()) {
+  } else if (whole && word == "%k" && context.desktopFile.empty()) {
     // nothing: the entry was not read from a file
-  } else if (word.size() == 2 && word[0] == '%' && word[1] != '%' && word[1] != 'c' &&
-             word[1] != 'k') {
+  } else if (whole && word[1] != '%' && word[1] != 'c' && word[1] != 'k') {
     // a deprecated or unknown code alone is dropped with its word
   } else {
-    argv->push_back(ExpandInsideWord(word, context));
+    argv->push_back(ExpandInsideWord(exec, context));
   }
 }
 
@@ -105,58 +177,25 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
 }
 
 std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (std::size_t i = 0; i < exec.size(); ++i) {
-    const char c = exec[i];
-    if (quoted) {
-      if (c == '"') {
-        quoted = false;
-      } else if (c == '\\' && i + 1 < exec.size() &&
-                 std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-        word += exec[++i];
-      } else {
-        word += c;
-      }
-    } else if (c == ' ' || c == '\t' || c == '\n') {
-      if (inWord) {
-        words.push_back(std::move(word));
-        word.clear();
-        inWord = false;
-      }
-    } else {
-      inWord = true;
-      if (c == '"') {
-        quoted = true;
-      } else if (c == '\\' && i + 1 < exec.size()) {
-        word += exec[++i];
-      } else {
-        word += c;
-      }
-    }
-  }
-  if (quoted) {
+  const auto words = SplitExecWords(exec);
+  if (!words) {
     return std::nullopt;
   }
-  if (inWord) {
-    words.push_back(std::move(word));
+  std::vector<std::string> texts;
+  for (const ExecWord& word : *words) {
+    texts.push_back(word.text);
   }
-  if (words.empty()) {
-    return std::nullopt;
-  }
-  return words;
+  return texts;
 }
 
 std::optional<std::vector<std::string>> ExpandExecLine(std::string_view exec,
                                                        const ExecContext& context) {
-  const auto words = SplitExecLine(exec);
+  const auto words = SplitExecWords(exec);
   if (!words) {
     return std::nullopt;
   }
   std::vector<std::string> argv;
-  for (const std::string& word : *words) {
+  for (const ExecWord& word : *words) {
     ExpandWord(word, context, &argv);
   }
   if (argv.empty() || argv.front().empty()) {

@@ -34,10 +34,18 @@ class Desktop : public testing::Environment {
                 "Exec=" TAPCEL_SHELL_RECORDER " --other %f\n");
     f.WriteFile("config/mimeapps.list",
                 "[Default Applications]\ntext/plain=tapcel-recorder.desktop\n"
-                "inode/directory=tapcel-recorder.desktop\n");
+                "inode/directory=tapcel-recorder.desktop\ntext/html=tapcel-script.desktop\n");
     f.WriteFile("files/launch.desktop",
                 "[Desktop Entry]\nType=Application\nName=Launch\nName[ja]=起動\nIcon=x\n"
                 "Exec=\"" TAPCEL_SHELL_RECORDER "\" --name %c %U --icon-args %i\n");
+    // Programs that hand the file name to a shell script.
+    f.WriteFile("data/applications/tapcel-script.desktop",
+                "[Desktop Entry]\nType=Application\nName=Script\nMimeType=text/html;\n"
+                "Exec=sh -c \"" TAPCEL_SHELL_RECORDER " --opened %f\"\n");
+    f.WriteFile("files/script.desktop",
+                "[Desktop Entry]\nType=Application\nName=Script\n"
+                "Exec=sh -c \"" TAPCEL_SHELL_RECORDER " --param %f\"\n");
+    f.WriteFile("files/a$(touch${IFS}PWNED).html", "<p>\n");
     f.WriteFile("files/notes.txt", "hello\n");
     f.WriteFile("files/blob.tapcelxyz", std::string("\0\1\2\3\xff\xfe\0\0", 8));
     f.WriteFile("files/folder/a", "");
@@ -137,6 +145,28 @@ TEST_F(Execute, ADocumentOpensWithTheDefaultApplicationOfMimeappsList) {
   ASSERT_TRUE(Open(notes, u"ignored for documents"));
   EXPECT_EQ(Args(WaitForRecord(record_)),
             (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+}
+
+TEST_F(Execute, AShellInTheExecLineSeesNamesAndParametersAsPlainText) {
+  const std::string files = ShellFixture::Get().Path("files/");
+  const struct {
+    std::string file;
+    std::u16string parameters;
+    std::vector<std::string> args;
+  } cases[] = {
+      {files + "a$(touch${IFS}PWNED).html", u"", {"--opened", files + "a$(touch${IFS}PWNED).html"}},
+      {files + "script.desktop", u"'x; touch PWNED #'", {"--param", "x; touch PWNED #"}},
+  };
+  for (const auto& c : cases) {
+    const std::string record = record_ + "-" + c.args.front();
+    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
+    ASSERT_TRUE(Open(c.file, c.parameters)) << c.file;
+    std::vector<std::string> expected{TAPCEL_SHELL_RECORDER};
+    expected.insert(expected.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Args(WaitForRecord(record)), expected);
+  }
+  EXPECT_FALSE(std::filesystem::exists("PWNED")) << "the shell ran a command from a name";
+  std::filesystem::remove("PWNED");
 }
 
 TEST_F(Execute, AFolderOpensWithTheDefaultFolderApplication) {
