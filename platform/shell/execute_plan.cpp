@@ -143,7 +143,7 @@ ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std:
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory);
+                     const std::string& directory, bool mayRun = true);
 
 ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
   if (IsFileScheme(scheme)) {
@@ -160,7 +160,7 @@ ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory) {
+                     const std::string& directory, bool mayRun) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     return Failed(ErrorOfStat(path, errno));
@@ -177,6 +177,9 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
     return entry ? PlanEntry(*entry, path, files, directory) : Failed(ERROR_BAD_FORMAT);
   }
   if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    if (!mayRun) {
+      return Failed(ERROR_FILE_NOT_FOUND);  // a program named bare is looked for on PATH only
+    }
     ExecutePlan plan;
     plan.spawn.program = path;
     plan.spawn.argv = {path};
@@ -216,18 +219,20 @@ ExecutePlan PlanOpen(const std::string& file, const std::string& parameters,
   if (!scheme.empty() && stat(file.c_str(), &info) != 0) {
     return PlanUri(file, scheme);
   }
+  // A bare name is a program on PATH; a document, folder or entry of that name in the working
+  // folder still opens, but a program there never runs by it.
+  const bool bare = file.find('/') == std::string::npos;
+  if (bare) {
+    const std::string onPath = FindOnPath(file);
+    if (!onPath.empty()) {
+      return PlanPath(onPath, parameters, directory);
+    }
+  }
   std::string path = file;
   if (path[0] != '/' && !directory.empty()) {
     path = directory + "/" + path;
   }
-  // A bare program name that names nothing here is looked for on PATH.
-  if (file.find('/') == std::string::npos && stat(path.c_str(), &info) != 0) {
-    const std::string onPath = FindOnPath(file);
-    if (!onPath.empty()) {
-      path = onPath;
-    }
-  }
-  return PlanPath(path, parameters, directory);
+  return PlanPath(path, parameters, directory, !bare);
 }
 
 }  // namespace tapcel::shell

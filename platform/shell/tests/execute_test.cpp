@@ -200,6 +200,43 @@ TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
   EXPECT_NE(access(record_.c_str(), F_OK), 0) << "a refused parameter string starts nothing";
 }
 
+// A program on PATH and programs of the same names in the working folder, with empty PATH
+// elements that must not stand for it.
+TEST_F(Execute, ABareNameRunsAProgramFromPathNeverFromTheWorkingFolder) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string here = "#!/bin/sh\nexec " TAPCEL_SHELL_RECORDER " --here \"$@\"\n";
+  f.WriteFile("bin/tapcel-bare", "#!/bin/sh\nexec " TAPCEL_SHELL_RECORDER " --on-path \"$@\"\n",
+              true);
+  f.WriteFile("cwd/tapcel-bare", here, true);
+  f.WriteFile("cwd/tapcel-here-only", here, true);
+  f.WriteFile("files/bare.desktop",
+              "[Desktop Entry]\nType=Application\nTryExec=tapcel-bare\nExec=tapcel-bare %f\n");
+  f.WriteFile("files/here.desktop", "[Desktop Entry]\nType=Application\nExec=tapcel-here-only\n");
+  f.WriteFile("files/try-here.desktop",
+              "[Desktop Entry]\nType=Application\n"
+              "TryExec=tapcel-here-only\nExec=tapcel-bare\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::string path = std::getenv("PATH");
+  std::filesystem::current_path(f.Path("cwd"));
+  setenv("PATH", (":" + path + "::").c_str(), 1);
+  EXPECT_TRUE(Open("tapcel-bare", u"x"));
+  EXPECT_EQ(Args(WaitForRecord(record_)),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--on-path", "x"}));
+  std::filesystem::remove(record_);
+  EXPECT_TRUE(Open(f.Path("files/bare.desktop"), u"/y"));
+  EXPECT_EQ(Args(WaitForRecord(record_)),
+            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--on-path", "/y"}));
+  std::filesystem::remove(record_);
+  for (const std::string& file : {std::string("tapcel-here-only"), f.Path("files/here.desktop"),
+                                  f.Path("files/try-here.desktop")}) {
+    EXPECT_FALSE(Open(file, u"")) << file;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << file;
+  }
+  setenv("PATH", path.c_str(), 1);
+  std::filesystem::current_path(previous);
+  EXPECT_NE(access(record_.c_str(), F_OK), 0) << "nothing ran from the working folder";
+}
+
 // A terminal of our own first on PATH; then a PATH without any terminal.
 TEST(ExecutePlan, TerminalEntriesRunInATerminalWhenOneIsFound) {
   ShellFixture& f = ShellFixture::Get();
