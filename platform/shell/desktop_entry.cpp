@@ -85,6 +85,33 @@ std::optional<std::vector<ExecWord>> SplitExecWords(std::string_view exec) {
   return words;
 }
 
+// A local path as a file:// URI, every byte but the unreserved ones and '/' percent-encoded.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (alnum || std::string_view("-._~/").find(c) != std::string_view::npos) {
+      uri += c;
+    } else {
+      uri += {'%', kHex[byte >> 4], kHex[byte & 15]};
+    }
+  }
+  return uri;
+}
+
+// What a file code stands for: the files, or for %u and %U the URIs of local files.
+std::vector<std::string> FilesFor(char code, const ExecContext& context) {
+  std::vector<std::string> files = context.files;
+  if (context.filesAreLocal && (code == 'u' || code == 'U')) {
+    for (std::string& file : files) {
+      file = FileUri(file);
+    }
+  }
+  return files;
+}
+
 // One word for a POSIX shell: single quotes, with ' written as '\''.
 std::string ShellQuoted(const std::string& text) {
   std::string out = "'";
@@ -110,10 +137,11 @@ std::string ExpandInsideWord(const ExecWord& word, const ExecContext& context) {
     if (code == '%') {
       out += '%';
     } else if ((code == 'f' || code == 'u') && !context.files.empty()) {
-      put(context.files.front());
+      put(FilesFor(code, context).front());
     } else if ((code == 'F' || code == 'U') && quoted) {
-      for (std::size_t f = 0; f < context.files.size(); ++f) {
-        out += f == 0 ? ShellQuoted(context.files[f]) : ' ' + ShellQuoted(context.files[f]);
+      const std::vector<std::string> files = FilesFor(code, context);
+      for (std::size_t f = 0; f < files.size(); ++f) {
+        out += f == 0 ? ShellQuoted(files[f]) : ' ' + ShellQuoted(files[f]);
       }
     } else if (code == 'c') {
       put(context.name);
@@ -128,10 +156,11 @@ void ExpandWord(const ExecWord& exec, const ExecContext& context, std::vector<st
   const std::string& word = exec.text;
   const bool whole = word.size() == 2 && word[0] == '%' && !exec.quoted[0];
   if (whole && (word == "%F" || word == "%U")) {
-    argv->insert(argv->end(), context.files.begin(), context.files.end());
+    const std::vector<std::string> files = FilesFor(word[1], context);
+    argv->insert(argv->end(), files.begin(), files.end());
   } else if (whole && (word == "%f" || word == "%u")) {
     if (!context.files.empty()) {
-      argv->push_back(context.files.front());
+      argv->push_back(FilesFor(word[1], context).front());
     }
   } else if (whole && word == "%i") {
     if (!context.icon.empty()) {

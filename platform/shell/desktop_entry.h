@@ -36,6 +36,7 @@ struct ExecContext {
   std::string icon;                // %i gives "--icon" and this, when set
   std::string name;                // %c
   std::string desktopFile;         // %k
+  bool filesAreLocal = false;      // absolute paths, which %u and %U give as file:// URIs
 };
 
 // The argument vector of the entry's program: the words with their field codes expanded

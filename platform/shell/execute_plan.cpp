@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "platform/shell/content_type.h"
@@ -74,6 +75,12 @@ bool SplitParametersUtf8(const std::string& parameters, std::vector<std::string>
   return true;
 }
 
+// Documents go to their application as absolute paths, so that no name reads as an option.
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  return path[0] == '/' ? path : std::filesystem::absolute(path, ignored).string();
+}
+
 // A missing file in a missing folder is reported as the folder, as the device's shell does.
 DWORD ErrorOfStat(const std::string& path, int error) {
   if (error == ENOTDIR) {
@@ -106,7 +113,8 @@ ExecutePlan PlanCommand(std::vector<std::string> argv, const std::string& direct
 ExecutePlan PlanUri(const std::string& uri, const std::string& scheme);
 
 ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
-                      const std::vector<std::string>& files, const std::string& directory) {
+                      const std::vector<std::string>& files, const std::string& directory,
+                      bool filesAreLocal = false) {
   if (entry.type == "Link") {
     const std::string scheme = UriScheme(entry.url);
     return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme);
@@ -114,7 +122,7 @@ ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
   if (!entry.tryExec.empty() && FindOnPath(entry.tryExec).empty()) {
     return Failed(ERROR_FILE_NOT_FOUND);
   }
-  const ExecContext context{files, entry.icon, entry.name, desktopFile};
+  const ExecContext context{files, entry.icon, entry.name, desktopFile, filesAreLocal};
   std::optional<std::vector<std::string>> argv = ExpandExecLine(entry.exec, context);
   if (!argv) {
     return Failed(ERROR_BAD_FORMAT);
@@ -128,17 +136,18 @@ ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
   return PlanCommand(std::move(*argv), entry.path.empty() ? directory : entry.path);
 }
 
-ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files) {
+ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files,
+                    bool filesAreLocal = false) {
   if (!app) {
     return Failed(ERROR_NO_ASSOCIATION);
   }
   if (!app->desktopFile.empty()) {
     if (std::optional<DesktopEntry> entry = ReadDesktopEntry(app->desktopFile)) {
-      return PlanEntry(*entry, app->desktopFile, files, {});
+      return PlanEntry(*entry, app->desktopFile, files, {}, filesAreLocal);
     }
   }
   std::optional<std::vector<std::string>> argv =
-      ExpandExecLine(app->commandLine, ExecContext{files, {}, app->name, {}});
+      ExpandExecLine(app->commandLine, ExecContext{files, {}, app->name, {}, filesAreLocal});
   return argv ? PlanCommand(std::move(*argv), {}) : Failed(ERROR_NO_ASSOCIATION);
 }
 
@@ -166,7 +175,7 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
     return Failed(ErrorOfStat(path, errno));
   }
   if (S_ISDIR(info.st_mode)) {
-    return PlanApp(DefaultAppForType("inode/directory"), {path});
+    return PlanApp(DefaultAppForType("inode/directory"), {Absolute(path)}, true);
   }
   if (EndsWith(path, ".desktop")) {
     std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
@@ -193,7 +202,7 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
   }
   // A document: the parameters belong to no program the caller chose, so they are not passed,
   // as the device's shell ignores them for documents.
-  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {path});
+  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {Absolute(path)}, true);
 }
 
 }  // namespace

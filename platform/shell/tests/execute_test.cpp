@@ -34,10 +34,14 @@ class Desktop : public testing::Environment {
                 "Exec=" TAPCEL_SHELL_RECORDER " --other %f\n");
     f.WriteFile("config/mimeapps.list",
                 "[Default Applications]\ntext/plain=tapcel-recorder.desktop\n"
-                "inode/directory=tapcel-recorder.desktop\ntext/html=tapcel-script.desktop\n");
+                "inode/directory=tapcel-recorder.desktop\ntext/html=tapcel-script.desktop\n"
+                "text/csv=tapcel-uri.desktop\n");
     f.WriteFile("files/launch.desktop",
                 "[Desktop Entry]\nType=Application\nName=Launch\nName[ja]=起動\nIcon=x\n"
                 "Exec=\"" TAPCEL_SHELL_RECORDER "\" --name %c %U --icon-args %i\n");
+    f.WriteFile("data/applications/tapcel-uri.desktop",
+                "[Desktop Entry]\nType=Application\nName=Uri\nMimeType=text/csv;\n"
+                "Exec=" TAPCEL_SHELL_RECORDER " --uri %u\n");
     // Programs that hand the file name to a shell script.
     f.WriteFile("data/applications/tapcel-script.desktop",
                 "[Desktop Entry]\nType=Application\nName=Script\nMimeType=text/html;\n"
@@ -167,6 +171,33 @@ TEST_F(Execute, AShellInTheExecLineSeesNamesAndParametersAsPlainText) {
   }
   EXPECT_FALSE(std::filesystem::exists("PWNED")) << "the shell ran a command from a name";
   std::filesystem::remove("PWNED");
+}
+
+TEST_F(Execute, ARelativeDocumentReachesItsApplicationAsAnAbsolutePathOrUri) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string cwd = f.Path("relative");
+  f.WriteFile("relative/--help", "hello\n");
+  f.WriteFile("relative/--dir/a", "");
+  f.WriteFile("relative/a b#.csv", "a,b\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+  const struct {
+    std::string file;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"--help", {"--opened", cwd + "/--help"}},
+      {"./--dir", {"--opened", cwd + "/./--dir"}},
+      {"a b#.csv", {"--uri", "file://" + cwd + "/a%20b%23.csv"}},
+  };
+  for (const auto& c : cases) {
+    const std::string record = record_ + "-" + c.args.front() + std::to_string(&c - cases);
+    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
+    EXPECT_TRUE(Open(c.file, u"")) << c.file;
+    std::vector<std::string> expected{TAPCEL_SHELL_RECORDER};
+    expected.insert(expected.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Args(WaitForRecord(record)), expected);
+  }
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(Execute, AFolderOpensWithTheDefaultFolderApplication) {
