@@ -110,14 +110,19 @@ ExecutePlan PlanCommand(std::vector<std::string> argv, const std::string& direct
   return plan;
 }
 
-ExecutePlan PlanUri(const std::string& uri, const std::string& scheme);
+// viaLink: the request came through a link entry, which is followed once, so that a link that
+// names itself or another link is refused rather than followed without end.
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaLink);
 
 ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
                       const std::vector<std::string>& files, const std::string& directory,
-                      bool filesAreLocal = false) {
+                      bool filesAreLocal = false, bool viaLink = false) {
   if (entry.type == "Link") {
     const std::string scheme = UriScheme(entry.url);
-    return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme);
+    if (viaLink) {
+      return Failed(ERROR_BAD_FORMAT);
+    }
+    return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme, true);
   }
   if (!entry.tryExec.empty() && FindOnPath(entry.tryExec).empty()) {
     return Failed(ERROR_FILE_NOT_FOUND);
@@ -137,13 +142,13 @@ ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
 }
 
 ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files,
-                    bool filesAreLocal = false) {
+                    bool filesAreLocal = false, bool viaLink = false) {
   if (!app) {
     return Failed(ERROR_NO_ASSOCIATION);
   }
   if (!app->desktopFile.empty()) {
     if (std::optional<DesktopEntry> entry = ReadDesktopEntry(app->desktopFile)) {
-      return PlanEntry(*entry, app->desktopFile, files, {}, filesAreLocal);
+      return PlanEntry(*entry, app->desktopFile, files, {}, filesAreLocal, viaLink);
     }
   }
   std::optional<std::vector<std::string>> argv =
@@ -152,9 +157,9 @@ ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std:
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory, bool mayRun = true);
+                     const std::string& directory, bool mayRun = true, bool viaLink = false);
 
-ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaLink) {
   if (IsFileScheme(scheme)) {
     const GioLibrary* gio = Gio();
     gchar* path = gio != nullptr ? gio->filenameFromUri(uri.c_str(), nullptr, nullptr) : nullptr;
@@ -163,19 +168,19 @@ ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
     }
     const std::string local = path;
     gio->free(path);
-    return PlanPath(local, {}, {});
+    return PlanPath(local, {}, {}, true, viaLink);
   }
-  return PlanApp(DefaultAppForUriScheme(scheme), {uri});
+  return PlanApp(DefaultAppForUriScheme(scheme), {uri}, false, viaLink);
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory, bool mayRun) {
+                     const std::string& directory, bool mayRun, bool viaLink) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     return Failed(ErrorOfStat(path, errno));
   }
   if (S_ISDIR(info.st_mode)) {
-    return PlanApp(DefaultAppForType("inode/directory"), {Absolute(path)}, true);
+    return PlanApp(DefaultAppForType("inode/directory"), {Absolute(path)}, true, viaLink);
   }
   if (EndsWith(path, ".desktop")) {
     std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
@@ -183,7 +188,8 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
     if (!SplitParametersUtf8(parameters, &files)) {
       return Failed(ERROR_INVALID_PARAMETER);
     }
-    return entry ? PlanEntry(*entry, path, files, directory) : Failed(ERROR_BAD_FORMAT);
+    return entry ? PlanEntry(*entry, path, files, directory, false, viaLink)
+                 : Failed(ERROR_BAD_FORMAT);
   }
   if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
     if (!mayRun) {
@@ -202,7 +208,7 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
   }
   // A document: the parameters belong to no program the caller chose, so they are not passed,
   // as the device's shell ignores them for documents.
-  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {Absolute(path)}, true);
+  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {Absolute(path)}, true, viaLink);
 }
 
 }  // namespace
@@ -226,7 +232,7 @@ ExecutePlan PlanOpen(const std::string& file, const std::string& parameters,
   const std::string scheme = UriScheme(file);
   struct stat info {};
   if (!scheme.empty() && stat(file.c_str(), &info) != 0) {
-    return PlanUri(file, scheme);
+    return PlanUri(file, scheme, false);
   }
   // A bare name is a program on PATH; a document, folder or entry of that name in the working
   // folder still opens, but a program there never runs by it.

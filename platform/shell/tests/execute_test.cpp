@@ -51,6 +51,13 @@ class Desktop : public testing::Environment {
                 "Exec=sh -c \"" TAPCEL_SHELL_RECORDER " --param %f\"\n");
     f.WriteFile("files/a$(touch${IFS}PWNED).html", "<p>\n");
     f.WriteFile("files/notes.txt", "hello\n");
+    const auto link = [&](const std::string& name, const std::string& target) {
+      f.WriteFile("files/" + name,
+                  "[Desktop Entry]\nType=Link\nURL=file://" + f.Path(target) + "\n");
+    };
+    link("notes-link.desktop", "files/notes.txt");
+    link("self-link.desktop", "files/self-link.desktop");
+    link("link-link.desktop", "files/notes-link.desktop");
     f.WriteFile("files/blob.tapcelxyz", std::string("\0\1\2\3\xff\xfe\0\0", 8));
     f.WriteFile("files/folder/a", "");
   }
@@ -146,9 +153,12 @@ TEST_F(Execute, ADesktopEntryRunsItsExecLineWithTheParametersAsFiles) {
 
 TEST_F(Execute, ADocumentOpensWithTheDefaultApplicationOfMimeappsList) {
   const std::string notes = ShellFixture::Get().Path("files/notes.txt");
-  ASSERT_TRUE(Open(notes, u"ignored for documents"));
-  EXPECT_EQ(Args(WaitForRecord(record_)),
-            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+  for (const std::string& file : {notes, ShellFixture::Get().Path("files/notes-link.desktop")}) {
+    std::filesystem::remove(record_);
+    ASSERT_TRUE(Open(file, u"ignored for documents")) << file;
+    EXPECT_EQ(Args(WaitForRecord(record_)),
+              (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+  }
 }
 
 TEST_F(Execute, AShellInTheExecLineSeesNamesAndParametersAsPlainText) {
@@ -221,6 +231,8 @@ TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
       {TAPCEL_SHELL_RECORDER, u"trailing\\", ERROR_INVALID_PARAMETER},
       {files + "blob.tapcelxyz", u"", ERROR_NO_ASSOCIATION},
       {"tapcel-no-such-scheme:thing", u"", ERROR_NO_ASSOCIATION},
+      {files + "self-link.desktop", u"", ERROR_BAD_FORMAT},  // a link is followed once
+      {files + "link-link.desktop", u"", ERROR_BAD_FORMAT},
   };
   for (const auto& c : cases) {
     HANDLE process = reinterpret_cast<HANDLE>(1);
