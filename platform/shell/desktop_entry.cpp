@@ -92,11 +92,8 @@ std::string FileUri(const std::string& path) {
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
     const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    if (alnum || std::string_view("-._~/").find(c) != std::string_view::npos) {
-      uri += c;
-    } else {
-      uri += {'%', kHex[byte >> 4], kHex[byte & 15]};
-    }
+    const bool plain = alnum || std::string_view("-._~/").find(c) != std::string_view::npos;
+    uri += plain ? std::string(1, c) : std::string{'%', kHex[byte >> 4], kHex[byte & 15]};
   }
   return uri;
 }
@@ -121,9 +118,9 @@ std::string ShellQuoted(const std::string& text) {
   return out + "'";
 }
 
-// Replaces the codes inside a word. Unquoted, only the one-file codes count; inside quotes (which
-// the Desktop Entry rules leave undefined) every value goes in shell-quoted, as GLib does, since
-// such a word is most often a script for sh -c that must see a file name as plain text.
+// Replaces the one-file codes inside a word; list codes (%F, %U) and %i only stand alone. Inside
+// quotes (which the Desktop Entry rules leave undefined) each value goes in shell-quoted, as GLib
+// does, since such a word is most often a script for sh -c that must see a name as plain text.
 std::string ExpandInsideWord(const ExecWord& word, const ExecContext& context) {
   std::string out;
   for (std::size_t i = 0; i < word.text.size(); ++i) {
@@ -138,11 +135,6 @@ std::string ExpandInsideWord(const ExecWord& word, const ExecContext& context) {
       out += '%';
     } else if ((code == 'f' || code == 'u') && !context.files.empty()) {
       put(FilesFor(code, context).front());
-    } else if ((code == 'F' || code == 'U') && quoted) {
-      const std::vector<std::string> files = FilesFor(code, context);
-      for (std::size_t f = 0; f < files.size(); ++f) {
-        out += f == 0 ? ShellQuoted(files[f]) : ' ' + ShellQuoted(files[f]);
-      }
     } else if (code == 'c') {
       put(context.name);
     } else if (code == 'k') {

@@ -41,8 +41,8 @@ struct ExecContext {
 
 // The argument vector of the entry's program: the words with their field codes expanded
 // (%f and %u take the first file, %F and %U all of them as separate words, %% a percent sign,
-// deprecated and unknown codes are dropped; inside double quotes each value goes in as one
-// shell-quoted word). nullopt when the line cannot be split or leaves no program.
+// deprecated and unknown codes are dropped; inside double quotes a one-file code's value goes
+// in as one shell-quoted word). nullopt when the line cannot be split or leaves no program.
 std::optional<std::vector<std::string>> ExpandExecLine(std::string_view exec,
                                                        const ExecContext& context);
 

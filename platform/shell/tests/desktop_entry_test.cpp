@@ -54,14 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ExecCase{"\"/opt/my app/run\" \"a \\\"q\\\" \\$x \\`y\\` \\\\\" %f",
                              {"/f"},
                              Argv{"/opt/my app/run", "a \"q\" $x `y` \\", "/f"}},
+                    ExecCase{"sh -c \"v %f\" %f", {"$(x)"}, Argv{"sh", "-c", "v '$(x)'", "$(x)"}},
+                    ExecCase{"sh -c \"v %u\"", {"it's"}, Argv{"sh", "-c", "v 'it'\\''s'"}},
                     ExecCase{
-                        "sh -c \"view %f\" %f",
-                        {"a$(touch${IFS}x).txt"},
-                        Argv{"sh", "-c", "view 'a$(touch${IFS}x).txt'", "a$(touch${IFS}x).txt"}},
-                    ExecCase{"sh -c \"v %u %F;%c\" \"%k\" \"%%\"",
-                             {"it's", "/b"},
-                             Argv{"sh", "-c", "v 'it'\\''s' 'it'\\''s' '/b';'App Name'",
-                                  "'/apps/app.desktop'", "%"}},
+                        "x \"%c\" \"%k%%\"", {}, Argv{"x", "'App Name'", "'/apps/app.desktop'%"}},
                     ExecCase{"prog \"unclosed", {}, std::nullopt}, ExecCase{"", {}, std::nullopt},
                     ExecCase{"%f", {}, std::nullopt}));
 

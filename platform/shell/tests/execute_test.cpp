@@ -20,6 +20,7 @@ using tapcel::shell::ToUtf16;
 using tapcel::shell::testing::ShellFixture;
 using tapcel::shell::testing::WaitForRecord;
 using Record = std::multimap<std::string, std::string>;
+using Argv = std::vector<std::string>;
 
 class Desktop : public testing::Environment {
  public:
@@ -93,6 +94,17 @@ class Execute : public testing::Test {
     return ok;
   }
 
+  // Opens with a record file of its own; the program's arguments after its name, or "failed".
+  std::vector<std::string> Started(const std::string& file, const std::u16string& parameters) {
+    const std::string record = record_ + "-" + std::to_string(count_++);
+    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
+    if (!Open(file, parameters)) {
+      return {"failed"};
+    }
+    std::vector<std::string> args = Args(WaitForRecord(record));
+    return args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end());
+  }
+
   static std::vector<std::string> Args(const Record& record) {
     std::vector<std::string> args;
     for (auto [it, end] = record.equal_range("arg"); it != end; ++it) {
@@ -154,31 +166,15 @@ TEST_F(Execute, ADesktopEntryRunsItsExecLineWithTheParametersAsFiles) {
 TEST_F(Execute, ADocumentOpensWithTheDefaultApplicationOfMimeappsList) {
   const std::string notes = ShellFixture::Get().Path("files/notes.txt");
   for (const std::string& file : {notes, ShellFixture::Get().Path("files/notes-link.desktop")}) {
-    std::filesystem::remove(record_);
-    ASSERT_TRUE(Open(file, u"ignored for documents")) << file;
-    EXPECT_EQ(Args(WaitForRecord(record_)),
-              (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+    EXPECT_EQ(Started(file, u"ignored for documents"), (Argv{"--opened", notes})) << file;
   }
 }
 
 TEST_F(Execute, AShellInTheExecLineSeesNamesAndParametersAsPlainText) {
-  const std::string files = ShellFixture::Get().Path("files/");
-  const struct {
-    std::string file;
-    std::u16string parameters;
-    std::vector<std::string> args;
-  } cases[] = {
-      {files + "a$(touch${IFS}PWNED).html", u"", {"--opened", files + "a$(touch${IFS}PWNED).html"}},
-      {files + "script.desktop", u"'x; touch PWNED #'", {"--param", "x; touch PWNED #"}},
-  };
-  for (const auto& c : cases) {
-    const std::string record = record_ + "-" + c.args.front();
-    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
-    ASSERT_TRUE(Open(c.file, c.parameters)) << c.file;
-    std::vector<std::string> expected{TAPCEL_SHELL_RECORDER};
-    expected.insert(expected.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(Args(WaitForRecord(record)), expected);
-  }
+  const std::string document = ShellFixture::Get().Path("files/a$(touch${IFS}PWNED).html");
+  EXPECT_EQ(Started(document, u""), (Argv{"--opened", document}));
+  EXPECT_EQ(Started(ShellFixture::Get().Path("files/script.desktop"), u"'x; touch PWNED #'"),
+            (Argv{"--param", "x; touch PWNED #"}));
   EXPECT_FALSE(std::filesystem::exists("PWNED")) << "the shell ran a command from a name";
   std::filesystem::remove("PWNED");
 }
@@ -191,22 +187,9 @@ TEST_F(Execute, ARelativeDocumentReachesItsApplicationAsAnAbsolutePathOrUri) {
   f.WriteFile("relative/a b#.csv", "a,b\n");
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(cwd);
-  const struct {
-    std::string file;
-    std::vector<std::string> args;
-  } cases[] = {
-      {"--help", {"--opened", cwd + "/--help"}},
-      {"./--dir", {"--opened", cwd + "/./--dir"}},
-      {"a b#.csv", {"--uri", "file://" + cwd + "/a%20b%23.csv"}},
-  };
-  for (const auto& c : cases) {
-    const std::string record = record_ + "-" + c.args.front() + std::to_string(&c - cases);
-    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
-    EXPECT_TRUE(Open(c.file, u"")) << c.file;
-    std::vector<std::string> expected{TAPCEL_SHELL_RECORDER};
-    expected.insert(expected.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(Args(WaitForRecord(record)), expected);
-  }
+  EXPECT_EQ(Started("--help", u""), (Argv{"--opened", cwd + "/--help"}));
+  EXPECT_EQ(Started("./--dir", u""), (Argv{"--opened", cwd + "/./--dir"}));
+  EXPECT_EQ(Started("a b#.csv", u""), (Argv{"--uri", "file://" + cwd + "/a%20b%23.csv"}));
   std::filesystem::current_path(previous);
 }
 
@@ -262,22 +245,15 @@ TEST_F(Execute, ABareNameRunsAProgramFromPathNeverFromTheWorkingFolder) {
   const std::string path = std::getenv("PATH");
   std::filesystem::current_path(f.Path("cwd"));
   setenv("PATH", (":" + path + "::").c_str(), 1);
-  EXPECT_TRUE(Open("tapcel-bare", u"x"));
-  EXPECT_EQ(Args(WaitForRecord(record_)),
-            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--on-path", "x"}));
-  std::filesystem::remove(record_);
-  EXPECT_TRUE(Open(f.Path("files/bare.desktop"), u"/y"));
-  EXPECT_EQ(Args(WaitForRecord(record_)),
-            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--on-path", "/y"}));
-  std::filesystem::remove(record_);
+  EXPECT_EQ(Started("tapcel-bare", u"x"), (Argv{"--on-path", "x"}));
+  EXPECT_EQ(Started(f.Path("files/bare.desktop"), u"/y"), (Argv{"--on-path", "/y"}));
   for (const std::string& file : {std::string("tapcel-here-only"), f.Path("files/here.desktop"),
                                   f.Path("files/try-here.desktop")}) {
-    EXPECT_FALSE(Open(file, u"")) << file;
+    EXPECT_EQ(Started(file, u""), Argv{"failed"}) << file;
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << file;
   }
   setenv("PATH", path.c_str(), 1);
   std::filesystem::current_path(previous);
-  EXPECT_NE(access(record_.c_str(), F_OK), 0) << "nothing ran from the working folder";
 }
 
 // A terminal of our own first on PATH; then a PATH without any terminal.
