@@ -30,61 +30,6 @@ std::string LocalizedValue(const KeyFileGroup& group, std::string_view key,
   return UnescapeValue(group.Get(key));
 }
 
-// A word of the Exec line, with which of its characters stood inside double quotes.
-struct ExecWord {
-  std::string text;
-  std::vector<bool> quoted;
-};
-
-std::optional<std::vector<ExecWord>> SplitExecWords(std::string_view exec) {
-  std::vector<ExecWord> words;
-  ExecWord word;
-  bool inWord = false;
-  bool quoted = false;
-  const auto add = [&](char c) {
-    word.text += c;
-    word.quoted.push_back(quoted);
-  };
-  for (std::size_t i = 0; i < exec.size(); ++i) {
-    const char c = exec[i];
-    if (quoted) {
-      if (c == '"') {
-        quoted = false;
-      } else if (c == '\\' && i + 1 < exec.size() &&
-                 std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-        add(exec[++i]);
-      } else {
-        add(c);
-      }
-    } else if (c == ' ' || c == '\t' || c == '\n') {
-      if (inWord) {
-        words.push_back(std::move(word));
-        word = {};
-        inWord = false;
-      }
-    } else {
-      inWord = true;
-      if (c == '"') {
-        quoted = true;
-      } else if (c == '\\' && i + 1 < exec.size()) {
-        add(exec[++i]);
-      } else {
-        add(c);
-      }
-    }
-  }
-  if (quoted) {
-    return std::nullopt;
-  }
-  if (inWord) {
-    words.push_back(std::move(word));
-  }
-  if (words.empty()) {
-    return std::nullopt;
-  }
-  return words;
-}
-
 // A local path as a file:// URI, every byte but the unreserved ones and '/' percent-encoded.
 std::string FileUri(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -197,21 +142,58 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
   return ParseDesktopEntry(text, MessagesLanguage());
 }
 
-std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
-  const auto words = SplitExecWords(exec);
-  if (!words) {
+std::optional<std::vector<ExecWord>> SplitExecLine(std::string_view exec) {
+  std::vector<ExecWord> words;
+  ExecWord word;
+  bool inWord = false;
+  bool quoted = false;
+  const auto add = [&](char c) {
+    word.text += c;
+    word.quoted.push_back(quoted);
+  };
+  for (std::size_t i = 0; i < exec.size(); ++i) {
+    const char c = exec[i];
+    if (quoted) {
+      if (c == '"') {
+        quoted = false;
+      } else if (c == '\\' && i + 1 < exec.size() &&
+                 std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
+        add(exec[++i]);
+      } else {
+        add(c);
+      }
+    } else if (c == ' ' || c == '\t' || c == '\n') {
+      if (inWord) {
+        words.push_back(std::move(word));
+        word = {};
+        inWord = false;
+      }
+    } else {
+      inWord = true;
+      if (c == '"') {
+        quoted = true;
+      } else if (c == '\\' && i + 1 < exec.size()) {
+        add(exec[++i]);
+      } else {
+        add(c);
+      }
+    }
+  }
+  if (quoted) {
     return std::nullopt;
   }
-  std::vector<std::string> texts;
-  for (const ExecWord& word : *words) {
-    texts.push_back(word.text);
+  if (inWord) {
+    words.push_back(std::move(word));
   }
-  return texts;
+  if (words.empty()) {
+    return std::nullopt;
+  }
+  return words;
 }
 
 std::optional<std::vector<std::string>> ExpandExecLine(std::string_view exec,
                                                        const ExecContext& context) {
-  const auto words = SplitExecWords(exec);
+  const auto words = SplitExecLine(exec);
   if (!words) {
     return std::nullopt;
   }

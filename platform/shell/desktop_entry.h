@@ -29,7 +29,11 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path);
 // The Exec value split into words: blanks separate, double quotes group, and inside them \",
 // \`, \$ and \\ stand for the character; outside quotes a backslash takes the next character.
 // nullopt for an unclosed quote or an empty line.
-std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec);
+struct ExecWord {
+  std::string text;
+  std::vector<bool> quoted;  // for each character: whether it stood inside double quotes
+};
+std::optional<std::vector<ExecWord>> SplitExecLine(std::string_view exec);
 
 struct ExecContext {
   std::vector<std::string> files;  // what %f %F %u %U stand for
