@@ -26,13 +26,13 @@ struct DesktopEntry {
 std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text, std::string_view language);
 std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path);
 
-// The Exec value split into words: blanks separate, double quotes group, and inside them \",
-// \`, \$ and \\ stand for the character; outside quotes a backslash takes the next character.
-// nullopt for an unclosed quote or an empty line.
 struct ExecWord {
   std::string text;
   std::vector<bool> quoted;  // for each character: whether it stood inside double quotes
 };
+// The Exec value split into words: blanks separate, double quotes group, and inside them \",
+// \`, \$ and \\ stand for the character; outside quotes a backslash takes the next character.
+// nullopt for an unclosed quote or an empty line.
 std::optional<std::vector<ExecWord>> SplitExecLine(std::string_view exec);
 
 struct ExecContext {

@@ -117,11 +117,11 @@ ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaL
 ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
                       const std::vector<std::string>& files, const std::string& directory,
                       bool filesAreLocal = false, bool viaLink = false) {
+  if (entry.type == "Link" && viaLink) {
+    return Failed(ERROR_BAD_FORMAT);
+  }
   if (entry.type == "Link") {
     const std::string scheme = UriScheme(entry.url);
-    if (viaLink) {
-      return Failed(ERROR_BAD_FORMAT);
-    }
     return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme, true);
   }
   if (!entry.tryExec.empty() && FindOnPath(entry.tryExec).empty()) {
