@@ -68,7 +68,7 @@ void AppIconMap::AddEntry(const std::string& path) {
   }
   std::vector<std::string> programs;
   if (const auto words = SplitExecLine(entry->exec)) {
-    programs.push_back(words->front());
+    programs.push_back(words->front().text);
   }
   if (!entry->tryExec.empty()) {
     programs.push_back(entry->tryExec);

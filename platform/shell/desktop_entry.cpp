@@ -30,48 +30,86 @@ std::string LocalizedValue(const KeyFileGroup& group, std::string_view key,
   return UnescapeValue(group.Get(key));
 }
 
-// Replaces the one-file codes inside a word; list codes (%F, %U) and %i only stand alone.
-std::string ExpandInsideWord(const std::string& word, const ExecContext& context) {
+// A local path as a file:// URI, every byte but the unreserved ones and '/' percent-encoded.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    const bool plain = alnum || std::string_view("-._~/").find(c) != std::string_view::npos;
+    uri += plain ? std::string(1, c) : std::string{'%', kHex[byte >> 4], kHex[byte & 15]};
+  }
+  return uri;
+}
+
+// What a file code stands for: the files, or for %u and %U the URIs of local files.
+std::vector<std::string> FilesFor(char code, const ExecContext& context) {
+  std::vector<std::string> files = context.files;
+  if (context.filesAreLocal && (code == 'u' || code == 'U')) {
+    for (std::string& file : files) {
+      file = FileUri(file);
+    }
+  }
+  return files;
+}
+
+// One word for a POSIX shell: single quotes, with ' written as '\''.
+std::string ShellQuoted(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) {
+    out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return out + "'";
+}
+
+// Replaces the one-file codes inside a word; list codes (%F, %U) and %i only stand alone. Inside
+// quotes (which the Desktop Entry rules leave undefined) each value goes in shell-quoted, as GLib
+// does, since such a word is most often a script for sh -c that must see a name as plain text.
+std::string ExpandInsideWord(const ExecWord& word, const ExecContext& context) {
   std::string out;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (word[i] != '%' || i + 1 == word.size()) {
-      out += word[i];
+  for (std::size_t i = 0; i < word.text.size(); ++i) {
+    if (word.text[i] != '%' || i + 1 == word.text.size()) {
+      out += word.text[i];
       continue;
     }
-    const char code = word[++i];
+    const bool quoted = word.quoted[i];
+    const auto put = [&](const std::string& value) { out += quoted ? ShellQuoted(value) : value; };
+    const char code = word.text[++i];
     if (code == '%') {
       out += '%';
     } else if ((code == 'f' || code == 'u') && !context.files.empty()) {
-      out += context.files.front();
+      put(FilesFor(code, context).front());
     } else if (code == 'c') {
-      out += context.name;
+      put(context.name);
     } else if (code == 'k') {
-      out += context.desktopFile;
+      put(context.desktopFile);
     }
   }
   return out;
 }
 
-void ExpandWord(const std::string& word, const ExecContext& context,
-                std::vector<std::string>* argv) {
-  if (word == "%F" || word == "%U") {
-    argv->insert(argv->end(), context.files.begin(), context.files.end());
-  } else if (word == "%f" || word == "%u") {
+void ExpandWord(const ExecWord& exec, const ExecContext& context, std::vector<std::string>* argv) {
+  const std::string& word = exec.text;
+  const bool whole = word.size() == 2 && word[0] == '%' && !exec.quoted[0];
+  if (whole && (word == "%F" || word == "%U")) {
+    const std::vector<std::string> files = FilesFor(word[1], context);
+    argv->insert(argv->end(), files.begin(), files.end());
+  } else if (whole && (word == "%f" || word == "%u")) {
     if (!context.files.empty()) {
-      argv->push_back(context.files.front());
+      argv->push_back(FilesFor(word[1], context).front());
     }
-  } else if (word == "%i") {
+  } else if (whole && word == "%i") {
     if (!context.icon.empty()) {
       argv->push_back("--icon");
       argv->push_back(context.icon);
     }
-  } else if (word == "%k" && context.desktopFile.empty()) {
+  } else if (whole && word == "%k" && context.desktopFile.empty()) {
     // nothing: the entry was not read from a file
-  } else if (word.size() == 2 && word[0] == '%' && word[1] != '%' && word[1] != 'c' &&
-             word[1] != 'k') {
+  } else if (whole && word[1] != '%' && word[1] != 'c' && word[1] != 'k') {
     // a deprecated or unknown code alone is dropped with its word
   } else {
-    argv->push_back(ExpandInsideWord(word, context));
+    argv->push_back(ExpandInsideWord(exec, context));
   }
 }
 
@@ -104,11 +142,15 @@ std::optional<DesktopEntry> ReadDesktopEntry(const std::string& path) {
   return ParseDesktopEntry(text, MessagesLanguage());
 }
 
-std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
-  std::vector<std::string> words;
-  std::string word;
+std::optional<std::vector<ExecWord>> SplitExecLine(std::string_view exec) {
+  std::vector<ExecWord> words;
+  ExecWord word;
   bool inWord = false;
   bool quoted = false;
+  const auto add = [&](char c) {
+    word.text += c;
+    word.quoted.push_back(quoted);
+  };
   for (std::size_t i = 0; i < exec.size(); ++i) {
     const char c = exec[i];
     if (quoted) {
@@ -116,14 +158,14 @@ std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
         quoted = false;
       } else if (c == '\\' && i + 1 < exec.size() &&
                  std::string_view("\"`$\\").find(exec[i + 1]) != std::string_view::npos) {
-        word += exec[++i];
+        add(exec[++i]);
       } else {
-        word += c;
+        add(c);
       }
     } else if (c == ' ' || c == '\t' || c == '\n') {
       if (inWord) {
         words.push_back(std::move(word));
-        word.clear();
+        word = {};
         inWord = false;
       }
     } else {
@@ -131,9 +173,9 @@ std::optional<std::vector<std::string>> SplitExecLine(std::string_view exec) {
       if (c == '"') {
         quoted = true;
       } else if (c == '\\' && i + 1 < exec.size()) {
-        word += exec[++i];
+        add(exec[++i]);
       } else {
-        word += c;
+        add(c);
       }
     }
   }
@@ -156,7 +198,7 @@ std::optional<std::vector<std::string>> ExpandExecLine(std::string_view exec,
     return std::nullopt;
   }
   std::vector<std::string> argv;
-  for (const std::string& word : *words) {
+  for (const ExecWord& word : *words) {
     ExpandWord(word, context, &argv);
   }
   if (argv.empty() || argv.front().empty()) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "platform/shell/content_type.h"
@@ -74,6 +75,12 @@ bool SplitParametersUtf8(const std::string& parameters, std::vector<std::string>
   return true;
 }
 
+// Documents go to their application as absolute paths, so that no name reads as an option.
+std::string Absolute(const std::string& path) {
+  std::error_code ignored;
+  return path[0] == '/' ? path : std::filesystem::absolute(path, ignored).string();
+}
+
 // A missing file in a missing folder is reported as the folder, as the device's shell does.
 DWORD ErrorOfStat(const std::string& path, int error) {
   if (error == ENOTDIR) {
@@ -103,18 +110,24 @@ ExecutePlan PlanCommand(std::vector<std::string> argv, const std::string& direct
   return plan;
 }
 
-ExecutePlan PlanUri(const std::string& uri, const std::string& scheme);
+// viaLink: the request came through a link entry, which is followed once, so that a link that
+// names itself or another link is refused rather than followed without end.
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaLink);
 
 ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
-                      const std::vector<std::string>& files, const std::string& directory) {
+                      const std::vector<std::string>& files, const std::string& directory,
+                      bool filesAreLocal = false, bool viaLink = false) {
+  if (entry.type == "Link" && viaLink) {
+    return Failed(ERROR_BAD_FORMAT);
+  }
   if (entry.type == "Link") {
     const std::string scheme = UriScheme(entry.url);
-    return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme);
+    return scheme.empty() ? Failed(ERROR_NO_ASSOCIATION) : PlanUri(entry.url, scheme, true);
   }
   if (!entry.tryExec.empty() && FindOnPath(entry.tryExec).empty()) {
     return Failed(ERROR_FILE_NOT_FOUND);
   }
-  const ExecContext context{files, entry.icon, entry.name, desktopFile};
+  const ExecContext context{files, entry.icon, entry.name, desktopFile, filesAreLocal};
   std::optional<std::vector<std::string>> argv = ExpandExecLine(entry.exec, context);
   if (!argv) {
     return Failed(ERROR_BAD_FORMAT);
@@ -128,24 +141,25 @@ ExecutePlan PlanEntry(const DesktopEntry& entry, const std::string& desktopFile,
   return PlanCommand(std::move(*argv), entry.path.empty() ? directory : entry.path);
 }
 
-ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files) {
+ExecutePlan PlanApp(const std::optional<DefaultApp>& app, const std::vector<std::string>& files,
+                    bool filesAreLocal = false, bool viaLink = false) {
   if (!app) {
     return Failed(ERROR_NO_ASSOCIATION);
   }
   if (!app->desktopFile.empty()) {
     if (std::optional<DesktopEntry> entry = ReadDesktopEntry(app->desktopFile)) {
-      return PlanEntry(*entry, app->desktopFile, files, {});
+      return PlanEntry(*entry, app->desktopFile, files, {}, filesAreLocal, viaLink);
     }
   }
   std::optional<std::vector<std::string>> argv =
-      ExpandExecLine(app->commandLine, ExecContext{files, {}, app->name, {}});
+      ExpandExecLine(app->commandLine, ExecContext{files, {}, app->name, {}, filesAreLocal});
   return argv ? PlanCommand(std::move(*argv), {}) : Failed(ERROR_NO_ASSOCIATION);
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory);
+                     const std::string& directory, bool mayRun = true, bool viaLink = false);
 
-ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
+ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaLink) {
   if (IsFileScheme(scheme)) {
     const GioLibrary* gio = Gio();
     gchar* path = gio != nullptr ? gio->filenameFromUri(uri.c_str(), nullptr, nullptr) : nullptr;
@@ -154,19 +168,19 @@ ExecutePlan PlanUri(const std::string& uri, const std::string& scheme) {
     }
     const std::string local = path;
     gio->free(path);
-    return PlanPath(local, {}, {});
+    return PlanPath(local, {}, {}, true, viaLink);
   }
-  return PlanApp(DefaultAppForUriScheme(scheme), {uri});
+  return PlanApp(DefaultAppForUriScheme(scheme), {uri}, false, viaLink);
 }
 
 ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
-                     const std::string& directory) {
+                     const std::string& directory, bool mayRun, bool viaLink) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
     return Failed(ErrorOfStat(path, errno));
   }
   if (S_ISDIR(info.st_mode)) {
-    return PlanApp(DefaultAppForType("inode/directory"), {path});
+    return PlanApp(DefaultAppForType("inode/directory"), {Absolute(path)}, true, viaLink);
   }
   if (EndsWith(path, ".desktop")) {
     std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
@@ -174,9 +188,13 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
     if (!SplitParametersUtf8(parameters, &files)) {
       return Failed(ERROR_INVALID_PARAMETER);
     }
-    return entry ? PlanEntry(*entry, path, files, directory) : Failed(ERROR_BAD_FORMAT);
+    return entry ? PlanEntry(*entry, path, files, directory, false, viaLink)
+                 : Failed(ERROR_BAD_FORMAT);
   }
   if (S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0) {
+    if (!mayRun) {
+      return Failed(ERROR_FILE_NOT_FOUND);  // a program named bare is looked for on PATH only
+    }
     ExecutePlan plan;
     plan.spawn.program = path;
     plan.spawn.argv = {path};
@@ -190,7 +208,7 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
   }
   // A document: the parameters belong to no program the caller chose, so they are not passed,
   // as the device's shell ignores them for documents.
-  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {path});
+  return PlanApp(DefaultAppForType(ContentTypeOf(path, false)), {Absolute(path)}, true, viaLink);
 }
 
 }  // namespace
@@ -214,20 +232,22 @@ ExecutePlan PlanOpen(const std::string& file, const std::string& parameters,
   const std::string scheme = UriScheme(file);
   struct stat info {};
   if (!scheme.empty() && stat(file.c_str(), &info) != 0) {
-    return PlanUri(file, scheme);
+    return PlanUri(file, scheme, false);
+  }
+  // A bare name is a program on PATH; a document, folder or entry of that name in the working
+  // folder still opens, but a program there never runs by it.
+  const bool bare = file.find('/') == std::string::npos;
+  if (bare) {
+    const std::string onPath = FindOnPath(file);
+    if (!onPath.empty()) {
+      return PlanPath(onPath, parameters, directory);
+    }
   }
   std::string path = file;
   if (path[0] != '/' && !directory.empty()) {
     path = directory + "/" + path;
   }
-  // A bare program name that names nothing here is looked for on PATH.
-  if (file.find('/') == std::string::npos && stat(path.c_str(), &info) != 0) {
-    const std::string onPath = FindOnPath(file);
-    if (!onPath.empty()) {
-      path = onPath;
-    }
-  }
-  return PlanPath(path, parameters, directory);
+  return PlanPath(path, parameters, directory, !bare);
 }
 
 }  // namespace tapcel::shell

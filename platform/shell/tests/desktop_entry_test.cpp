@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ExecCase{"\"/opt/my app/run\" \"a \\\"q\\\" \\$x \\`y\\` \\\\\" %f",
                              {"/f"},
                              Argv{"/opt/my app/run", "a \"q\" $x `y` \\", "/f"}},
+                    ExecCase{"sh -c \"v %f\" %f", {"$(x)"}, Argv{"sh", "-c", "v '$(x)'", "$(x)"}},
+                    ExecCase{"sh -c \"v %u\"", {"it's"}, Argv{"sh", "-c", "v 'it'\\''s'"}},
+                    ExecCase{
+                        "x \"%c\" \"%k%%\"", {}, Argv{"x", "'App Name'", "'/apps/app.desktop'%"}},
                     ExecCase{"prog \"unclosed", {}, std::nullopt}, ExecCase{"", {}, std::nullopt},
                     ExecCase{"%f", {}, std::nullopt}));
 

@@ -20,6 +20,7 @@ using tapcel::shell::ToUtf16;
 using tapcel::shell::testing::ShellFixture;
 using tapcel::shell::testing::WaitForRecord;
 using Record = std::multimap<std::string, std::string>;
+using Argv = std::vector<std::string>;
 
 class Desktop : public testing::Environment {
  public:
@@ -34,11 +35,30 @@ class Desktop : public testing::Environment {
                 "Exec=" TAPCEL_SHELL_RECORDER " --other %f\n");
     f.WriteFile("config/mimeapps.list",
                 "[Default Applications]\ntext/plain=tapcel-recorder.desktop\n"
-                "inode/directory=tapcel-recorder.desktop\n");
+                "inode/directory=tapcel-recorder.desktop\ntext/html=tapcel-script.desktop\n"
+                "text/csv=tapcel-uri.desktop\n");
     f.WriteFile("files/launch.desktop",
                 "[Desktop Entry]\nType=Application\nName=Launch\nName[ja]=起動\nIcon=x\n"
                 "Exec=\"" TAPCEL_SHELL_RECORDER "\" --name %c %U --icon-args %i\n");
+    f.WriteFile("data/applications/tapcel-uri.desktop",
+                "[Desktop Entry]\nType=Application\nName=Uri\nMimeType=text/csv;\n"
+                "Exec=" TAPCEL_SHELL_RECORDER " --uri %u\n");
+    // Programs that hand the file name to a shell script.
+    f.WriteFile("data/applications/tapcel-script.desktop",
+                "[Desktop Entry]\nType=Application\nName=Script\nMimeType=text/html;\n"
+                "Exec=sh -c \"" TAPCEL_SHELL_RECORDER " --opened %f\"\n");
+    f.WriteFile("files/script.desktop",
+                "[Desktop Entry]\nType=Application\nName=Script\n"
+                "Exec=sh -c \"" TAPCEL_SHELL_RECORDER " --param %f\"\n");
+    f.WriteFile("files/a$(touch${IFS}PWNED).html", "<p>\n");
     f.WriteFile("files/notes.txt", "hello\n");
+    const auto link = [&](const std::string& name, const std::string& target) {
+      f.WriteFile("files/" + name,
+                  "[Desktop Entry]\nType=Link\nURL=file://" + f.Path(target) + "\n");
+    };
+    link("notes-link.desktop", "files/notes.txt");
+    link("self-link.desktop", "files/self-link.desktop");
+    link("link-link.desktop", "files/notes-link.desktop");
     f.WriteFile("files/blob.tapcelxyz", std::string("\0\1\2\3\xff\xfe\0\0", 8));
     f.WriteFile("files/folder/a", "");
   }
@@ -72,6 +92,17 @@ class Execute : public testing::Test {
       CloseHandle(info.hProcess);
     }
     return ok;
+  }
+
+  // Opens with a record file of its own; the program's arguments after its name, or "failed".
+  std::vector<std::string> Started(const std::string& file, const std::u16string& parameters) {
+    const std::string record = record_ + "-" + std::to_string(count_++);
+    setenv("TAPCEL_RECORD_FILE", record.c_str(), 1);
+    if (!Open(file, parameters)) {
+      return {"failed"};
+    }
+    std::vector<std::string> args = Args(WaitForRecord(record));
+    return args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end());
   }
 
   static std::vector<std::string> Args(const Record& record) {
@@ -134,9 +165,32 @@ TEST_F(Execute, ADesktopEntryRunsItsExecLineWithTheParametersAsFiles) {
 
 TEST_F(Execute, ADocumentOpensWithTheDefaultApplicationOfMimeappsList) {
   const std::string notes = ShellFixture::Get().Path("files/notes.txt");
-  ASSERT_TRUE(Open(notes, u"ignored for documents"));
-  EXPECT_EQ(Args(WaitForRecord(record_)),
-            (std::vector<std::string>{TAPCEL_SHELL_RECORDER, "--opened", notes}));
+  for (const std::string& file : {notes, ShellFixture::Get().Path("files/notes-link.desktop")}) {
+    EXPECT_EQ(Started(file, u"ignored for documents"), (Argv{"--opened", notes})) << file;
+  }
+}
+
+TEST_F(Execute, AShellInTheExecLineSeesNamesAndParametersAsPlainText) {
+  const std::string document = ShellFixture::Get().Path("files/a$(touch${IFS}PWNED).html");
+  EXPECT_EQ(Started(document, u""), (Argv{"--opened", document}));
+  EXPECT_EQ(Started(ShellFixture::Get().Path("files/script.desktop"), u"'x; touch PWNED #'"),
+            (Argv{"--param", "x; touch PWNED #"}));
+  EXPECT_FALSE(std::filesystem::exists("PWNED")) << "the shell ran a command from a name";
+  std::filesystem::remove("PWNED");
+}
+
+TEST_F(Execute, ARelativeDocumentReachesItsApplicationAsAnAbsolutePathOrUri) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string cwd = f.Path("relative");
+  f.WriteFile("relative/--help", "hello\n");
+  f.WriteFile("relative/--dir/a", "");
+  f.WriteFile("relative/a b#.csv", "a,b\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(Started("--help", u""), (Argv{"--opened", cwd + "/--help"}));
+  EXPECT_EQ(Started("./--dir", u""), (Argv{"--opened", cwd + "/./--dir"}));
+  EXPECT_EQ(Started("a b#.csv", u""), (Argv{"--uri", "file://" + cwd + "/a%20b%23.csv"}));
+  std::filesystem::current_path(previous);
 }
 
 TEST_F(Execute, AFolderOpensWithTheDefaultFolderApplication) {
@@ -160,6 +214,8 @@ TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
       {TAPCEL_SHELL_RECORDER, u"trailing\\", ERROR_INVALID_PARAMETER},
       {files + "blob.tapcelxyz", u"", ERROR_NO_ASSOCIATION},
       {"tapcel-no-such-scheme:thing", u"", ERROR_NO_ASSOCIATION},
+      {files + "self-link.desktop", u"", ERROR_BAD_FORMAT},  // a link is followed once
+      {files + "link-link.desktop", u"", ERROR_BAD_FORMAT},
   };
   for (const auto& c : cases) {
     HANDLE process = reinterpret_cast<HANDLE>(1);
@@ -168,6 +224,36 @@ TEST_F(Execute, FailuresReturnFalseWithTheirReason) {
     EXPECT_EQ(process, nullptr);
   }
   EXPECT_NE(access(record_.c_str(), F_OK), 0) << "a refused parameter string starts nothing";
+}
+
+// A program on PATH and programs of the same names in the working folder, with empty PATH
+// elements that must not stand for it.
+TEST_F(Execute, ABareNameRunsAProgramFromPathNeverFromTheWorkingFolder) {
+  ShellFixture& f = ShellFixture::Get();
+  const std::string here = "#!/bin/sh\nexec " TAPCEL_SHELL_RECORDER " --here \"$@\"\n";
+  f.WriteFile("bin/tapcel-bare", "#!/bin/sh\nexec " TAPCEL_SHELL_RECORDER " --on-path \"$@\"\n",
+              true);
+  f.WriteFile("cwd/tapcel-bare", here, true);
+  f.WriteFile("cwd/tapcel-here-only", here, true);
+  f.WriteFile("files/bare.desktop",
+              "[Desktop Entry]\nType=Application\nTryExec=tapcel-bare\nExec=tapcel-bare %f\n");
+  f.WriteFile("files/here.desktop", "[Desktop Entry]\nType=Application\nExec=tapcel-here-only\n");
+  f.WriteFile("files/try-here.desktop",
+              "[Desktop Entry]\nType=Application\n"
+              "TryExec=tapcel-here-only\nExec=tapcel-bare\n");
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::string path = std::getenv("PATH");
+  std::filesystem::current_path(f.Path("cwd"));
+  setenv("PATH", (":" + path + "::").c_str(), 1);
+  EXPECT_EQ(Started("tapcel-bare", u"x"), (Argv{"--on-path", "x"}));
+  EXPECT_EQ(Started(f.Path("files/bare.desktop"), u"/y"), (Argv{"--on-path", "/y"}));
+  for (const std::string& file : {std::string("tapcel-here-only"), f.Path("files/here.desktop"),
+                                  f.Path("files/try-here.desktop")}) {
+    EXPECT_EQ(Started(file, u""), Argv{"failed"}) << file;
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND) << file;
+  }
+  setenv("PATH", path.c_str(), 1);
+  std::filesystem::current_path(previous);
 }
 
 // A terminal of our own first on PATH; then a PATH without any terminal.
