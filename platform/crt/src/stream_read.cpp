@@ -14,6 +14,7 @@ namespace tapcel::crt {
 namespace {
 
 constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kCarriageReturn = u'\r';
 
 // Makes at least want bytes available from position on, unless the file ends first; gives
 // whether they are.
@@ -152,7 +153,44 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
   return produced;
 }
 
-std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+// Takes the next unit when it is a line feed.
+bool TakeLineFeed(FILE& stream) {
+  if (stream.hasPendingUnit) {
+    return false;
+  }
+  bool utf8 = stream.encoding == FileEncoding::Utf8;
+  std::size_t width = utf8 ? 1 : 2;
+  if (!Fill(stream, width)) {
+    return false;
+  }
+  const unsigned char* p = stream.buffer.get() + stream.position;
+  bool lineFeed =
+      utf8 ? p[0] == kLineFeed
+           : (stream.encoding == FileEncoding::Utf16LittleEndian ? p[0] == kLineFeed && p[1] == 0
+                                                                 : p[0] == 0 && p[1] == kLineFeed);
+  if (lineFeed) {
+    stream.position += width;
+  }
+  return lineFeed;
+}
+
+// A text stream gives CR LF as LF, as the device's text streams do; a lone CR stays. A CR
+// that ends the units is paired with the unit after it, so a line cut there still ends in LF.
+std::size_t FoldLineEnds(FILE& stream, char16_t* out, std::size_t produced) {
+  char16_t* end = out + produced;
+  char16_t* kept = std::find(out, end, kCarriageReturn);
+  for (char16_t* unit = kept; unit < end; ++unit) {
+    if (!(*unit == kCarriageReturn && unit + 1 < end && unit[1] == kLineFeed)) {
+      *kept++ = *unit;
+    }
+  }
+  if (kept > out && kept[-1] == kCarriageReturn && TakeLineFeed(stream)) {
+    kept[-1] = kLineFeed;
+  }
+  return static_cast<std::size_t>(kept - out);
+}
+
+std::size_t DecodeEncodedUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
   PrepareReading(stream);
   std::size_t produced = 0;
   if (stream.hasPendingUnit && room > 0) {
@@ -163,6 +201,11 @@ std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLi
     return produced + DecodeUtf8Units(stream, out + produced, room - produced, toLineEnd);
   }
   return produced + DecodeUtf16Units(stream, out + produced, room - produced, toLineEnd);
+}
+
+std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+  std::size_t produced = DecodeEncodedUnits(stream, out, room, toLineEnd);
+  return stream.text ? FoldLineEnds(stream, out, produced) : produced;
 }
 
 }  // namespace
