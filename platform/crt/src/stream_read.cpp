@@ -129,8 +129,15 @@ std::size_t DecodeUtf8Units(FILE& stream, char16_t* out, std::size_t room, bool 
   return produced;
 }
 
+// The UTF-16 unit at the stream's position, which holds at least two bytes.
+char16_t Utf16UnitAt(const FILE& stream) {
+  const unsigned char* p = stream.buffer.get() + stream.position;
+  return stream.encoding == FileEncoding::Utf16LittleEndian
+             ? static_cast<char16_t>(p[0] | (p[1] << 8))
+             : static_cast<char16_t>((p[0] << 8) | p[1]);
+}
+
 std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
-  bool little = stream.encoding == FileEncoding::Utf16LittleEndian;
   std::size_t produced = 0;
   while (produced < room) {
     if (!Fill(stream, 2)) {
@@ -141,9 +148,7 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
       stream.sawEof = true;
       break;
     }
-    const unsigned char* p = stream.buffer.get() + stream.position;
-    char16_t unit = little ? static_cast<char16_t>(p[0] | (p[1] << 8))
-                           : static_cast<char16_t>((p[0] << 8) | p[1]);
+    char16_t unit = Utf16UnitAt(stream);
     stream.position += 2;
     out[produced++] = unit;
     if (toLineEnd && unit == kLineFeed) {
@@ -155,19 +160,12 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
 
 // Takes the next unit when it is a line feed.
 bool TakeLineFeed(FILE& stream) {
-  if (stream.hasPendingUnit) {
+  const bool utf8 = stream.encoding == FileEncoding::Utf8;
+  const std::size_t width = utf8 ? 1 : 2;
+  if (stream.hasPendingUnit || !Fill(stream, width)) {
     return false;
   }
-  bool utf8 = stream.encoding == FileEncoding::Utf8;
-  std::size_t width = utf8 ? 1 : 2;
-  if (!Fill(stream, width)) {
-    return false;
-  }
-  const unsigned char* p = stream.buffer.get() + stream.position;
-  bool lineFeed =
-      utf8 ? p[0] == kLineFeed
-           : (stream.encoding == FileEncoding::Utf16LittleEndian ? p[0] == kLineFeed && p[1] == 0
-                                                                 : p[0] == 0 && p[1] == kLineFeed);
+  const bool lineFeed = (utf8 ? stream.buffer[stream.position] : Utf16UnitAt(stream)) == kLineFeed;
   if (lineFeed) {
     stream.position += width;
   }
