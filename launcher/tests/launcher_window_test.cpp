@@ -56,10 +56,11 @@ class LauncherWindow : public testing::Test {
     tapcel::Layer().Reset();
   }
 
-  void WriteList(const std::vector<Entry>& entries) {
+  void WriteList(const std::vector<Entry>& entries, const char* lineEnd = "\n") {
     std::ofstream out(listPath_);
     for (const Entry& e : entries) {
-      out << "[prog]\nname=" << e.name << "\npath=" << e.path << "\nparam=" << e.param << "\n";
+      out << "[prog]" << lineEnd << "name=" << e.name << lineEnd << "path=" << e.path << lineEnd
+          << "param=" << e.param << lineEnd;
     }
   }
 
@@ -189,6 +190,16 @@ TEST_F(LauncherWindow, TenEntriesOnPageOneShowOneIconAndFollowTheSelection) {
   EXPECT_EQ(selectedEmpty, kYellow) << "the selected cell is yellow also when empty";
   EXPECT_FALSE(nameOnEmpty);
   EXPECT_TRUE(nameOnFilled);
+}
+
+TEST_F(LauncherWindow, AListWrittenWithCrLfShowsItsIcons) {
+  WriteList(Entries(1), "\r\n");
+  std::uint32_t icon = 0;
+  Run({[&] {
+    icon = CellCentre(0);
+    tapcel::headless::InjectFocusToOtherProgram();
+  }});
+  EXPECT_EQ(icon, kIconRed) << "the path ends at its line's CR LF";
 }
 
 TEST_F(LauncherWindow, ADigitOnAnEmptyCellMovesTheHighlightAtOnce) {

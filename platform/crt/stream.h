@@ -1,7 +1,8 @@
 // Wide-character text streams over files. On disk the text is UTF-8 without a byte order mark,
 // lines ending in a bare line feed; the reader also takes a UTF-8 BOM and UTF-16 (little- or
-// big-endian) files that start with a BOM. No line-end translation happens in either
-// direction: a carriage return before a line feed reaches the reader as a unit of its own.
+// big-endian) files that start with a BOM. A stream opened without 'b' reads CR LF as LF, as
+// the device's text streams do (a lone CR stays); writing one adds a CR only before a line feed
+// that follows a CR, so that what is written reads back the same.
 #pragma once
 
 #include <cstdarg>
@@ -12,9 +13,9 @@ namespace tapcel::crt {
 // Opaque; made by _wfopen, released by fclose.
 struct FILE;
 
-// Opens a file for reading ("r") or for writing from scratch ("w"); a trailing 't' or 'b' is
-// accepted and changes nothing. Gives null when the file cannot be opened, the mode is anything
-// else, or the path names a folder.
+// Opens a file for reading ("r") or for writing from scratch ("w"); a trailing 't' is accepted,
+// and 'b' turns off the reading's line-end translation. Gives null when the file cannot be opened,
+// the mode is anything else, or the path names a folder.
 FILE* _wfopen(const char16_t* path, const char16_t* mode);
 
 // Closes the stream, writing out what is buffered. 0 on success, -1 when a write failed or

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "platform/base/cache_file.h"
+#include "platform/gdi/font_renderer.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/object_table.h"
 
@@ -16,6 +17,17 @@ namespace {
 // fontconfig would answer now: asking it is what the cache saves.
 base::CacheFile FontPathCache(const std::string& path) {
   return {path, base::CacheName("TFNT"), 1, 0};
+}
+
+// The glyphs the programs cannot do without: their soft keys' labels.
+constexpr std::u32string_view kSoftKeyText = U"前のページ次のページ";
+
+FontFile LookUpAndKeep(const base::CacheFile& cache, const std::function<std::string()>& lookup) {
+  FontFile found = LookAtFontFile(lookup());
+  if (!found.path.empty()) {
+    base::WriteCache(cache, found.path);
+  }
+  return found;
 }
 
 // The matched file if it covers Japanese kana, so a Latin-only fallback is never taken.
@@ -58,14 +70,29 @@ FontFile ResolveFontFile(const std::string& cacheFile, const std::function<std::
   if (const auto length = base::ReadCacheInto(cache, named, sizeof named)) {
     FontFile font = LookAtFontFile(std::string(named, *length));
     if (!font.path.empty()) {
+      font.fromCache = true;
       return font;
     }
   }
-  FontFile found = LookAtFontFile(lookup());
-  if (!found.path.empty()) {
-    base::WriteCache(cache, found.path);
+  return LookUpAndKeep(cache, lookup);
+}
+
+std::unique_ptr<FontRenderer> MakeCheckedRenderer(const std::string& cacheFile,
+                                                  const std::string& glyphCacheFile,
+                                                  const FontFile& font,
+                                                  const std::function<std::string()>& lookup) {
+  auto renderer = std::make_unique<FontRenderer>(font, glyphCacheFile);
+  if (font.path.empty() || renderer->HasGlyphsFor(kSoftKeyText)) {
+    return renderer;
   }
-  return found;
+  if (font.fromCache) {
+    const FontFile found = LookUpAndKeep(FontPathCache(cacheFile), lookup);
+    if (found.path != font.path) {
+      return MakeCheckedRenderer(cacheFile, glyphCacheFile, found, lookup);  // not from the cache
+    }
+  }
+  renderer->KeepNoCache();
+  return renderer;
 }
 
 std::string FindGothicFontFile() {

@@ -236,6 +236,20 @@ int FontRenderer::EmForCellHeight(int cellPixels) {
   return std::max(1, static_cast<int>(std::lround(cellPixels * units_->unitsPerEm / units)));
 }
 
+bool FontRenderer::HasGlyphsFor(std::u32string_view text) {
+  if (faceDeferred_) {
+    return true;
+  }
+  if (!face_) {
+    return false;
+  }
+  FT_Face face = AsFace(face_);
+  return std::all_of(text.begin(), text.end(), [face](char32_t c) {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    return index != 0 && FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) == 0;
+  });
+}
+
 const Glyph& FontRenderer::GlyphFor(int emPixels, char32_t codepoint) {
   emPixels = std::clamp(emPixels, 1, kMaxEmPixels);
   const GlyphKey key{emPixels, codepoint};

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/gdi/glyph_cache.h"
 
@@ -28,6 +29,12 @@ class FontRenderer {
   // The em size whose ascent + descent is cellPixels.
   int EmForCellHeight(int cellPixels);
   const Glyph& GlyphFor(int emPixels, char32_t codepoint);
+
+  // Whether the face has every character of text. A glyph cache that matched counts as proof,
+  // without opening the face: only a face that had them wrote one (see MakeCheckedRenderer).
+  bool HasGlyphsFor(std::u32string_view text);
+  // Keeps nothing on disk from now on.
+  void KeepNoCache() { cache_.path.clear(); }
 
   // Writes the cache file when glyphs or metrics were made since it was read or last written.
   void SaveCacheIfChanged();

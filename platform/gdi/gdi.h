@@ -205,8 +205,8 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip);
 HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb);
 // The same pixels (taken over, not copied) made once into an image that any number of icons
 // (and the image list entries made from them) show without copying: for images handed out
-// again and again, such as the shell's file icons. Null for a size out of range or pixels that
-// are not width x height.
+// again and again, such as the shell's file icons. Their alpha is taken as it is, also when it
+// is zero everywhere. Null for a size out of range or pixels that are not width x height.
 struct ArgbImage;
 std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
                                                std::vector<std::uint32_t> argb);

@@ -9,8 +9,9 @@ namespace {
 //   glyph count, then per glyph: em, code point, advance, left, top, width, rows, and
 //   width x rows coverage bytes.
 // Metrics and glyphs are in ascending key order, so a key seen twice is a damaged file.
-// Raised whenever GlyphFor renders differently, so glyphs of the old way are made afresh.
-constexpr std::uint32_t kFormatVersion = 2;
+// Raised whenever GlyphFor renders differently, so glyphs of the old way are made afresh, or
+// when a cache comes to vouch for more (now: a face with the soft keys' glyphs).
+constexpr std::uint32_t kFormatVersion = 3;
 
 constexpr std::size_t kMetricsBytes = 5 * 4;
 constexpr std::size_t kGlyphHeadBytes = 7 * 4;

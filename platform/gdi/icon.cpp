@@ -58,7 +58,8 @@ std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
   if (!ValidSize(width, height) || argb.size() != static_cast<std::size_t>(width) * height) {
     return nullptr;
   }
-  return std::make_shared<const ArgbImage>(MakeArgbImage(width, height, std::move(argb)));
+  // Decoded files carry their alpha: one that is zero everywhere is a clear image, not none.
+  return std::make_shared<const ArgbImage>(ArgbImage{width, height, std::move(argb)});
 }
 
 HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image) {

@@ -119,7 +119,8 @@ FontRenderer& GdiState::Fonts() {
     if (!glyphCacheFile) {
       glyphCacheFile = base::CachePath("glyphs");
     }
-    fonts_ = std::make_unique<FontRenderer>(TheFontFile(), *glyphCacheFile);
+    fonts_ = MakeCheckedRenderer(base::CachePath("font"), *glyphCacheFile, TheFontFile(),
+                                 FindGothicFontFile);
   }
   return *fonts_;
 }

@@ -36,7 +36,8 @@ TEST(ReadProgramList, LinesAreClassifiedByHowTheyBegin) {
       {"key lines before the first header", "name=early\n[prog]\n", {{}}},
       {"last line without LF", "[prog]\nparam=-new", {{u"", u"", u"-new"}}},
       {"bare key as last line", "[prog]\nparam=", {{}}},
-      {"carriage return stays", "[prog]\r\nname=dos\r\n", {{u"dos\r", u"", u""}}},
+      {"CR LF ends a line as LF does", "[prog]\r\nname=dos\r\n", {{u"dos", u"", u""}}},
+      {"a lone carriage return stays", "[prog]\nname=a\r\r\npath=b\r", {{u"a\r", u"b\r", u""}}},
       {"comments and blanks between keys",
        "[prog]\n; c\n\nname=a\n# d\npath=b\n",
        {{u"a", u"b", u""}}},
@@ -49,20 +50,22 @@ TEST(ReadProgramList, LinesAreClassifiedByHowTheyBegin) {
   }
 }
 
-TEST(ReadProgramList, EncodingsAsWrittenOnTheDevice) {
+TEST(ReadProgramList, EncodingsAndLineEndsAsWrittenOnTheDevice) {
   const std::vector<Texts> expected = {{u"メモ帳", u"/ドキュメント/memo.txt", u""}};
-  std::u16string text = u"[prog]\nname=メモ帳\npath=/ドキュメント/memo.txt\nparam=\n";
-  std::string little = "\xFF\xFE", big = "\xFE\xFF";
-  for (char16_t unit : text) {
-    little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
-  }
-  std::string utf8 = tapcel::crt::Utf8FromUtf16(text);
   TempFolder folder;
-  EXPECT_EQ(ReadText(folder, utf8), expected);
-  EXPECT_EQ(ReadText(folder, "\xEF\xBB\xBF" + utf8), expected);
-  EXPECT_EQ(ReadText(folder, little), expected);
-  EXPECT_EQ(ReadText(folder, big), expected);
+  for (std::u16string lineEnd : {u"\n", u"\r\n"}) {
+    std::u16string text = u"[prog]" + lineEnd + u"name=メモ帳" + lineEnd +
+                          u"path=/ドキュメント/memo.txt" + lineEnd + u"param=" + lineEnd;
+    std::string little = "\xFF\xFE", big = "\xFE\xFF";
+    for (char16_t unit : text) {
+      little += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+      big += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+    }
+    std::string utf8 = tapcel::crt::Utf8FromUtf16(text);
+    for (const std::string& file : {utf8, "\xEF\xBB\xBF" + utf8, little, big}) {
+      EXPECT_EQ(ReadText(folder, file), expected);
+    }
+  }
 }
 
 TEST(ReadProgramList, InvalidBytesReadAsReplacementAndLoseNoLine) {

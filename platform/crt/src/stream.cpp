@@ -15,12 +15,13 @@ namespace tapcel::crt {
 namespace {
 
 // "r" or "w", with an optional 't' or 'b' after it; gives false for anything else.
-bool ParseMode(const char16_t* mode, bool* writing) {
+bool ParseMode(const char16_t* mode, bool* writing, bool* text) {
   if (!mode || (mode[0] != u'r' && mode[0] != u'w')) {
     return false;
   }
   *writing = mode[0] == u'w';
   const char16_t* rest = mode + 1;
+  *text = *rest != u'b';
   if (*rest == u't' || *rest == u'b') {
     ++rest;
   }
@@ -54,7 +55,8 @@ class StreamSink final : public UnitSink {
 
 FILE* _wfopen(const char16_t* path, const char16_t* mode) {
   bool writing = false;
-  if (!path || !*path || !ParseMode(mode, &writing)) {
+  bool text = true;
+  if (!path || !*path || !ParseMode(mode, &writing, &text)) {
     return nullptr;
   }
   int fd = OpenFile(Utf8FromUtf16(std::u16string_view(path, wcslen(path))), writing);
@@ -68,6 +70,7 @@ FILE* _wfopen(const char16_t* path, const char16_t* mode) {
   auto* stream = new FILE;
   stream->fd = fd;
   stream->writing = writing;
+  stream->text = text;
   return stream;
 }
 

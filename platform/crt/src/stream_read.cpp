@@ -14,6 +14,7 @@ namespace tapcel::crt {
 namespace {
 
 constexpr char16_t kLineFeed = u'\n';
+constexpr char16_t kCarriageReturn = u'\r';
 
 // Makes at least want bytes available from position on, unless the file ends first; gives
 // whether they are.
@@ -128,8 +129,15 @@ std::size_t DecodeUtf8Units(FILE& stream, char16_t* out, std::size_t room, bool 
   return produced;
 }
 
+// The UTF-16 unit at the stream's position, which holds at least two bytes.
+char16_t Utf16UnitAt(const FILE& stream) {
+  const unsigned char* p = stream.buffer.get() + stream.position;
+  return stream.encoding == FileEncoding::Utf16LittleEndian
+             ? static_cast<char16_t>(p[0] | (p[1] << 8))
+             : static_cast<char16_t>((p[0] << 8) | p[1]);
+}
+
 std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
-  bool little = stream.encoding == FileEncoding::Utf16LittleEndian;
   std::size_t produced = 0;
   while (produced < room) {
     if (!Fill(stream, 2)) {
@@ -140,9 +148,7 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
       stream.sawEof = true;
       break;
     }
-    const unsigned char* p = stream.buffer.get() + stream.position;
-    char16_t unit = little ? static_cast<char16_t>(p[0] | (p[1] << 8))
-                           : static_cast<char16_t>((p[0] << 8) | p[1]);
+    char16_t unit = Utf16UnitAt(stream);
     stream.position += 2;
     out[produced++] = unit;
     if (toLineEnd && unit == kLineFeed) {
@@ -152,7 +158,37 @@ std::size_t DecodeUtf16Units(FILE& stream, char16_t* out, std::size_t room, bool
   return produced;
 }
 
-std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+// Takes the next unit when it is a line feed.
+bool TakeLineFeed(FILE& stream) {
+  const bool utf8 = stream.encoding == FileEncoding::Utf8;
+  const std::size_t width = utf8 ? 1 : 2;
+  if (stream.hasPendingUnit || !Fill(stream, width)) {
+    return false;
+  }
+  const bool lineFeed = (utf8 ? stream.buffer[stream.position] : Utf16UnitAt(stream)) == kLineFeed;
+  if (lineFeed) {
+    stream.position += width;
+  }
+  return lineFeed;
+}
+
+// A text stream gives CR LF as LF, as the device's text streams do; a lone CR stays. A CR
+// that ends the units is paired with the unit after it, so a line cut there still ends in LF.
+std::size_t FoldLineEnds(FILE& stream, char16_t* out, std::size_t produced) {
+  char16_t* end = out + produced;
+  char16_t* kept = std::find(out, end, kCarriageReturn);
+  for (char16_t* unit = kept; unit < end; ++unit) {
+    if (!(*unit == kCarriageReturn && unit + 1 < end && unit[1] == kLineFeed)) {
+      *kept++ = *unit;
+    }
+  }
+  if (kept > out && kept[-1] == kCarriageReturn && TakeLineFeed(stream)) {
+    kept[-1] = kLineFeed;
+  }
+  return static_cast<std::size_t>(kept - out);
+}
+
+std::size_t DecodeEncodedUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
   PrepareReading(stream);
   std::size_t produced = 0;
   if (stream.hasPendingUnit && room > 0) {
@@ -163,6 +199,11 @@ std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLi
     return produced + DecodeUtf8Units(stream, out + produced, room - produced, toLineEnd);
   }
   return produced + DecodeUtf16Units(stream, out + produced, room - produced, toLineEnd);
+}
+
+std::size_t DecodeUnits(FILE& stream, char16_t* out, std::size_t room, bool toLineEnd) {
+  std::size_t produced = DecodeEncodedUnits(stream, out, room, toLineEnd);
+  return stream.text ? FoldLineEnds(stream, out, produced) : produced;
 }
 
 }  // namespace

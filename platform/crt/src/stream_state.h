@@ -16,6 +16,7 @@ struct FILE {
 
   int fd = -1;
   bool writing = false;
+  bool text = true;     // opened without 'b': CR LF reads as LF
   bool atEnd = false;   // the file has no more bytes beyond the buffer
   bool sawEof = false;  // a read met the end (what feof reports)
   bool failed = false;  // a write failed
@@ -26,6 +27,7 @@ struct FILE {
   std::int64_t bufferOffset = 0;  // the file offset of buffer[0]
   char16_t pendingUnit = 0;       // reading: second half of a pair; writing: a first half
   bool hasPendingUnit = false;
+  bool afterCarriageReturn = false;  // writing: the last unit was a CR
 };
 
 // Reading half (stream_read.cpp).

@@ -48,6 +48,12 @@ void WriteText(FILE& stream, const char16_t* units, std::size_t count) {
       }
       PutEncoded(stream, kReplacementCharacter);
     }
+    if (unit == u'\n' && stream.afterCarriageReturn) {
+      // Only a CR before a line feed gets one more, so that the text reads back whole: lines
+      // stay bare line feeds on disk, where the device's streams would write CR LF.
+      PutEncoded(stream, u'\r');
+    }
+    stream.afterCarriageReturn = stream.text && unit == u'\r';
     if (unit < 0x80 && stream.end < FILE::kBufferSize) {
       stream.buffer[stream.end++] = static_cast<unsigned char>(unit);
     } else if (IsHighSurrogate(unit)) {

@@ -35,7 +35,11 @@ TEST(StreamRead, DecodesEachEncodingIntoLinesOfUnits) {
   const ReadCase cases[] = {
       {"plain UTF-8, last line without LF", "a=1\nb\n\nc", 200, {u"a=1\n", u"b\n", u"\n", u"c"}},
       {"empty file", "", 200, {}},
-      {"carriage return stays", "x\r\ny\r\n", 200, {u"x\r\n", u"y\r\n"}},
+      {"CR LF reads as LF, a lone CR stays", "x\r\ny\r\r\nz\r", 200, {u"x\n", u"y\r\n", u"z\r"}},
+      {"CR LF cut by the bound still ends the line", "ab\r\nc", 3, {u"ab", u"\n", u"c"}},
+      {"CR LF at the bound's last unit", "a\r\nb", 3, {u"a\n", u"b"}},
+      {"UTF-16LE CR LF", std::string("\xFF\xFEx\0\r\0\n\0", 8), 200, {u"x\n"}},
+      {"UTF-16BE CR LF", std::string("\xFE\xFF\0x\0\r\0\n", 8), 200, {u"x\n"}},
       {"UTF-8 BOM is skipped",
        "\xEF\xBB\xBFname=\xE3\x83\xA1\xE3\x83\xA2\n",
        200,
@@ -119,6 +123,17 @@ TEST(StreamRead, ReadUnitsKeepsZeroUnits) {
   ASSERT_EQ(crt::ReadUnits(file, buf, 8), 4u);
   EXPECT_EQ(std::u16string(buf, 4), std::u16string(u"a\0b\n", 4));
   EXPECT_EQ(crt::ReadUnits(file, buf, 8), 0u);
+  crt::fclose(file);
+}
+
+TEST(StreamRead, BinaryModeKeepsCarriageReturns) {
+  TempFolder folder;
+  std::u16string path = folder.Write("in.txt", "a\r\n");
+  crt::FILE* file = crt::_wfopen(path.c_str(), u"rb");
+  ASSERT_NE(file, nullptr);
+  char16_t buf[8];
+  ASSERT_EQ(crt::ReadUnits(file, buf, 8), 3u);
+  EXPECT_EQ(std::u16string(buf, 3), u"a\r\n");
   crt::fclose(file);
 }
 

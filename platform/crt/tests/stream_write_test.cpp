@@ -34,6 +34,7 @@ TEST(StreamWrite, WritesUtf8WithoutBomAndBareLineFeeds) {
       {"pair split across two writes", {u"a\xD83D", u"\xDE00z"}, "a\xF0\x9F\x98\x80z"},
       {"lone halves become U+FFFD", {u"\xDE00-\xD83D-"}, "\xEF\xBF\xBD-\xEF\xBF\xBD-"},
       {"first half left at close", {u"x\xD83D"}, "x\xEF\xBF\xBD"},
+      {"a CR before a line feed gets one more", {u"a\r", u"\nb\rc\n"}, "a\r\r\nb\rc\n"},
       {"nothing written", {}, ""},
   };
   for (const WriteCase& c : cases) {

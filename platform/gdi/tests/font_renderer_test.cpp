@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/base/cache_file.h"
 #include "platform/base/layer_state.h"
 #include "platform/gdi/font_file.h"
 #include "platform/gdi/gdi.h"
@@ -191,6 +192,76 @@ TEST_F(GlyphCacheOnDisk, ACacheThatCannotBeWrittenLeavesNothingBehind) {
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"folder", "folder/glyphs", "plain"}));
+}
+
+// The font cache naming a file that is no usable face: the soft keys still draw, the cache is
+// mended, and the start after it opens no face again.
+TEST_F(GlyphCacheOnDisk, ACachedFontThatIsNoUsableFaceIsFoundAnew) {
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::string savedCache = saved ? saved : "";
+  setenv("XDG_CACHE_HOME", (dir_ / "home").c_str(), 1);
+  const std::string fontCache = tapcel::base::CachePath("font");
+  std::ofstream(dir_ / "words.txt") << "root:x:0:0:root:/root:/bin/sh\n";
+  fs::copy_file(systemFont_, dir_ / "cut.ttf");
+  fs::resize_file(dir_ / "cut.ttf", fs::file_size(systemFont_) / 8);
+  std::vector<std::string> unusable = {(dir_ / "words.txt").string(), (dir_ / "cut.ttf").string()};
+  const char* latinOnly = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (fs::exists(latinOnly)) {
+    unusable.push_back(latinOnly);
+  }
+  auto draw = [&](bool* startedFreeType, const std::string& font = {}) {
+    tapcel::Layer().Reset();
+    if (!font.empty()) {
+      State().fontFile = LookAtFontFile(font);
+    }
+    tapcel::gdi::testing::MemoryCanvas canvas(120, 20);
+    RECT r{0, 0, 120, 20};
+    DrawTextW(canvas.dc(), u"前のページ", -1, &r, DT_SINGLELINE | DT_VCENTER);
+    *startedFreeType = State().Fonts().StartedFreeType();
+    SaveFontCacheIfChanged();
+    return canvas.pixels().pixels;
+  };
+  bool unused = false;
+  const auto expected = draw(&unused, systemFont_);
+  for (const std::string& font : unusable) {
+    SCOPED_TRACE(font);
+    fs::remove(fontCache);
+    ResolveFontFile(fontCache, [&] { return font; });  // the cache now names it
+    bool cold = false, warm = true;
+    EXPECT_EQ(draw(&cold), expected) << "the soft key's label in the Japanese face";
+    EXPECT_EQ(ResolveFontFile(fontCache, [] { return std::string(); }).path, systemFont_);
+    EXPECT_EQ(draw(&warm), expected);
+    EXPECT_FALSE(warm) << "the mended start opens no face";
+  }
+  tapcel::Layer().Reset();
+  if (saved) {
+    setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+}
+
+// When fontconfig has nothing better, the face is used as it is but keeps no glyph cache, which
+// would vouch for it at the next start.
+TEST_F(GlyphCacheOnDisk, AFaceWithoutTheSoftKeysGlyphsKeepsNoGlyphCache) {
+  const std::string latinOnly = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::exists(latinOnly)) {
+    GTEST_SKIP() << "no Latin-only face installed";
+  }
+  const std::string fontCache = (dir_ / "font").string();
+  int lookups = 0;
+  auto lookup = [&] {
+    ++lookups;
+    return latinOnly;
+  };
+  auto renderer =
+      MakeCheckedRenderer(fontCache, cache_, ResolveFontFile(fontCache, lookup), lookup);
+  renderer->GlyphFor(12, U'A');
+  renderer->SaveCacheIfChanged();
+  EXPECT_FALSE(fs::exists(cache_));
+  renderer = MakeCheckedRenderer(fontCache, cache_, ResolveFontFile(fontCache, lookup), lookup);
+  EXPECT_EQ(lookups, 2) << "the cached face failed and was looked up again";
+  EXPECT_TRUE(renderer->HasFace());
 }
 
 TEST_F(GlyphCacheOnDisk, TheLayerKeepsWhatADrawMadeForTheNextStart) {

@@ -58,6 +58,19 @@ class Desktop : public testing::Environment {
     f.WriteFile("pics/absolute.xpm",
                 "/* XPM */\nstatic char* a[] = {\"2 2 1 1\", \". c #00FFFF\", \"..\", \"..\"};\n");
 
+    f.WritePng("pics/clear.png", 48, 0x00FF0000);
+    f.WriteFile("pics/empty.svg",
+                "<svg xmlns='http://www.w3.org/2000/svg' width='48' height='48'/>");
+    f.WriteFile(
+        "pics/loop.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+        "width='48' height='48'><use id='a' xlink:href='#b'/><use id='b' "
+        "xlink:href='#a'/></svg>");
+    for (const char* clear : {"clear.png", "empty.svg", "loop.svg"}) {
+      f.WriteFile(std::string("files/") + clear + ".desktop",
+                  "[Desktop Entry]\nType=Application\nIcon=" +
+                      f.Path(std::string("pics/") + clear) + "\nExec=x\n");
+    }
     f.WriteFile("files/editor.desktop",
                 "[Desktop Entry]\nType=Application\nName=Editor\n"
                 "Icon=tapcel-editor\nExec=tapcel-editor %F\n");
@@ -176,6 +189,38 @@ TEST_F(FileIcons, SHGetFileInfoGivesLargeIconsAtTheLayersIconSize) {
     EXPECT_TRUE(DestroyIcon(info.hIcon));
   }
   EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
+}
+
+// A clear image is an icon that draws nothing: the face under it shows through the image list.
+TEST_F(FileIcons, AClearImageDrawsNothingThroughTheImageList) {
+  constexpr COLORREF kFace = RGB(0xC0, 0xC0, 0xC0);
+  for (const char* file :
+       {"files/clear.png.desktop", "files/empty.svg.desktop", "files/loop.svg.desktop"}) {
+    SHFILEINFO info{};
+    ASSERT_EQ(SHGetFileInfo(tapcel::shell::ToUtf16(Path(file)).c_str(), 0, &info, sizeof info,
+                            SHGFI_ICON),
+              1u)
+        << file;
+    HIMAGELIST list = ImageList_Create(64, 64, ILC_MASK, 0, 0);
+    ASSERT_EQ(ImageList_ReplaceIcon(list, -1, info.hIcon), 0) << file;
+    const int unlike = OnBitmap([list, kFace](HDC dc) {
+      HBRUSH face = CreateSolidBrush(kFace);
+      RECT all{0, 0, 64, 64};
+      FillRect(dc, &all, face);
+      DeleteObject(face);
+      ImageList_Draw(list, 0, dc, 0, 0, ILD_TRANSPARENT);
+      int count = 0;
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          count += GetPixel(dc, x, y) != kFace;
+        }
+      }
+      return count;
+    });
+    EXPECT_EQ(unlike, 0) << file << ": pixels that are not the face";
+    ImageList_Destroy(list);
+    DestroyIcon(info.hIcon);
+  }
 }
 
 // A new process is a layer reset: what it must not build is the theme finder and the map of
