@@ -12,6 +12,9 @@
 
 inline constexpr int kNoEntryLimit = -1;
 inline constexpr int kSettingsEntryLimit = 36;
+// The most entries any read keeps: far above a real list, and it bounds what a list of header
+// lines alone can cost in memory (each entry is a fixed-size record).
+inline constexpr int kMaxListEntries = 100000;
 inline constexpr std::size_t kListPathSize = 256;  // 255 units and the terminating zero
 inline constexpr int kLineBound = 200;             // one read takes at most 199 units
 
@@ -32,7 +35,9 @@ std::u16string ProgramListPathFor(std::u16string_view executablePath);
 std::u16string ProgramListPath();
 
 // The entries of the file at path in file order; an empty list when it cannot be opened.
-// A limit of n stops reading at the (n+1)th header line; stop, when given, tells where.
+// A limit of n stops reading at the (n+1)th header line; stop, when given, tells where. Past
+// kMaxListEntries, or when memory runs out, the entries found so far are kept and one line on
+// standard error says so.
 std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit = kNoEntryLimit,
                                               ReadStop* stop = nullptr);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -187,6 +188,11 @@ bool WalkPieces(PieceReader& reader, int limit, EntryGatherer& found) {
   return false;
 }
 
+// The caller's limit, or the bound every read keeps when it has none or a larger one.
+int EffectiveLimit(int limit) {
+  return limit < 0 || limit > kMaxListEntries ? kMaxListEntries : limit;
+}
+
 }  // namespace
 
 std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, ReadStop* stop) {
@@ -198,23 +204,33 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
     return {};
   }
   // Left open by the platform: memory running out ends the reading with the entries found (or
-  // none, when not even their records fit).
+  // none, when not even their records fit), and says so.
   EntryGatherer found;
   std::vector<ProgramEntry> entries;
   std::error_code noSize;
   found.ExpectFileBytes(std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize));
+  bool outOfMemory = false;
   try {
     PieceReader reader(file);
-    if (WalkPieces(reader, limit, found) && stop) {
-      stop->stopped = true;
-      stop->rest = reader.RestFromLastPiece();
+    if (WalkPieces(reader, EffectiveLimit(limit), found)) {
+      if (EffectiveLimit(limit) != limit) {
+        std::fprintf(stderr, "tapcel.ini: only the first %d entries are read\n", kMaxListEntries);
+      } else if (stop) {
+        stop->stopped = true;
+        stop->rest = reader.RestFromLastPiece();
+      }
     }
   } catch (const std::bad_alloc&) {
+    outOfMemory = true;
   }
   crt::fclose(file);
   try {
     entries = found.Make();
   } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  if (outOfMemory) {
+    std::fprintf(stderr, "tapcel.ini: not enough memory to read the whole list\n");
   }
   return entries;
 }

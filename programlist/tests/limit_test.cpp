@@ -21,6 +21,29 @@ TEST(EntryLimit, StopsAtTheHeaderLineAfterTheLimit) {
   EXPECT_EQ(stop.rest, tapcel::crt::Utf16FromUtf8(rest));
 }
 
+// A list of header lines alone would cost a fixed-size record each: past the bound the rest is
+// left unread, and standard error says so instead of the launcher being silently starved.
+TEST(EntryLimit, EveryReadKeepsAtMostTheBoundAndSaysSoWhenItCuts) {
+  TempFolder folder;
+  std::string headers;
+  for (int i = 0; i <= kMaxListEntries; ++i) {
+    headers += "[prog]\n";
+  }
+  std::u16string path = folder.Write("tapcel.ini", headers);
+  for (int limit : {kNoEntryLimit, kMaxListEntries + 5}) {
+    ReadStop stop;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadProgramListFrom(path.c_str(), limit, &stop).size(),
+              static_cast<std::size_t>(kMaxListEntries));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("only the first 100000 entries"), std::string::npos) << said;
+    EXPECT_FALSE(stop.stopped) << "the bound is not a limit the caller asked for";
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadProgramListFrom(path.c_str(), kSettingsEntryLimit).size(), 36u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a limit asked for cuts silently";
+}
+
 TEST(EntryLimit, NoStopWhenTheLimitIsNotPassed) {
   TempFolder folder;
   for (int groups : {0, 35, 36}) {
