@@ -9,7 +9,7 @@ build=${TAPCEL_BUILD:-$TAPCEL_ROOT/build}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"; kill $pids 2>/dev/null' EXIT
 pids=""
-cp "$build/launcher/Tapcel_es" "$folder/"
+cp "$build/bin/Tapcel_es" "$folder/"
 for n in $(seq 1 36); do
   cp "$build/tests/e2e/record_start" "$folder/rec$n"
   printf '[prog]\nname=Entry %d\npath=%s\nparam=-n %d\n' "$n" "$folder/rec$n" "$n"

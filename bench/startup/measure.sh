@@ -8,7 +8,7 @@
 # The rows: the bare Xlib window linked as the executables are (the baseline: Xlib and xcb from
 # their archives, the same link flags) and linked against the shared Xlib; the layer's own
 # one-window program; any programs given (a Tapcel_es among them runs from a folder of its own);
-# and the launcher built here, BUILD_DIR/launcher/Tapcel_es, copied alone into a folder with a
+# and the launcher built here, BUILD_DIR/bin/Tapcel_es, copied alone into a folder with a
 # list of 36 entries of four kinds (programs, desktop entries, documents, folders) under three
 # conditions: warm (its caches written by the warm-up starts), a real first start (an empty
 # cache folder for each start) and a start after one listed file changed (the file touched
@@ -29,7 +29,7 @@ source "$root/scripts/setup.sh"
 bench=$build/bench/startup
 watch=$bench/startup_paint_watch
 baseline=$bench/startup_bare_window
-launcher=$build/launcher/Tapcel_es
+launcher=$build/bin/Tapcel_es
 for f in "$watch" "$baseline" "$bench/startup_bare_window_shared" "$bench/startup_layer_window" \
   "$launcher"; do
   [ -x "$f" ] && continue
