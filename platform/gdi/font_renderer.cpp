@@ -1,8 +1,6 @@
 #include "platform/gdi/font_renderer.h"
 
-#include <fcntl.h>
 #include <ft2build.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
@@ -10,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
 
@@ -33,6 +32,10 @@ int RoundPixels(FT_Pos value26_6) {
 // Glyphs kept on disk were shaded by this FreeType; another release may hint differently.
 constexpr std::uint32_t kRendererVersion =
     (FREETYPE_MAJOR << 16) | (FREETYPE_MINOR << 8) | FREETYPE_PATCH;
+
+// The largest CJK collections are tens of megabytes. FreeType reads only the pieces it needs,
+// so this keeps out only what is no font file at all.
+constexpr std::size_t kMaxFontBytes = std::size_t{512} << 20;
 
 // A stream that reads the font file instead of mapping it: a large font is read in small
 // scattered pieces (its tables, a few glyphs), and a mapping brings the pages around each piece
@@ -103,18 +106,13 @@ void CloseFontFile(FT_Stream stream) {
 
 // Null when the file cannot be opened.
 FontStream* OpenFontStream(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return nullptr;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || info.st_size <= 0) {
-    close(fd);
+  base::BoundedFile file = base::BoundedFile::Open(path, kMaxFontBytes);
+  if (!file || file.size() == 0) {
     return nullptr;
   }
   auto* font = new FontStream;
-  font->fd = fd;
-  font->record.size = static_cast<unsigned long>(info.st_size);
+  font->record.size = static_cast<unsigned long>(file.size());
+  font->fd = file.Release();
   font->record.descriptor.pointer = font;
   font->record.read = ReadFontBytes;
   font->record.close = CloseFontFile;

@@ -1,8 +1,10 @@
 #include "platform/shell/content_type.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
+
+#include "platform/base/bounded_file.h"
 #include "platform/shell/gio_library.h"
 
 namespace tapcel::shell {
@@ -66,13 +68,12 @@ std::string ContentTypeOf(const std::string& path, bool isDirectory) {
   if (!uncertain) {
     return type;
   }
+  // Only a regular file is looked into: a FIFO or a device is typed by its name alone.
   guchar head[kSniffBytes];
   gsize length = 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    const ssize_t got = read(fd, head, sizeof head);
+  if (const base::BoundedFile file = base::BoundedFile::Open(path, SIZE_MAX)) {
+    const ssize_t got = pread(file.fd(), head, sizeof head, 0);
     length = got > 0 ? static_cast<gsize>(got) : 0;
-    close(fd);
   }
   return TakeString(*gio, gio->contentTypeGuess(path.c_str(), head, length, nullptr));
 }

@@ -11,6 +11,11 @@
 
 namespace tapcel::shell {
 
+// The largest image side an icon file may have, and the largest size one is drawn at: themes
+// install icons up to this, and a file that claims more (a small file can claim any size) is
+// refused before its pixels are made, as a file that is not there.
+inline constexpr int kMaxIconSide = 1024;
+
 struct ArgbImage {
   int width = 0;
   int height = 0;
