@@ -153,6 +153,15 @@ void CTapcel_esDlg::LaunchSelected() {
   const ProgramEntry& entry = m_entries[nIndex];
   ShowWindow(SW_HIDE);
 
+  // Unlike the device, which starts what the cut text names, an entry whose path or
+  // parameters did not fit is refused with the shell's message: the cut path may name another
+  // program, and cut parameters other arguments.
+  if (entry.pathCut || entry.paramCut) {
+    tapcel::shell::ShowOpenFailure(nullptr, entry.path,
+                                   entry.pathCut ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_LENGTH);
+    return;
+  }
+
   SHELLEXECUTEINFO sei = {};
   sei.cbSize = sizeof(sei);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS;
