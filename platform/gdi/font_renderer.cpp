@@ -33,10 +33,6 @@ int RoundPixels(FT_Pos value26_6) {
 constexpr std::uint32_t kRendererVersion =
     (FREETYPE_MAJOR << 16) | (FREETYPE_MINOR << 8) | FREETYPE_PATCH;
 
-// The largest CJK collections are tens of megabytes. FreeType reads only the pieces it needs,
-// so this keeps out only what is no font file at all.
-constexpr std::size_t kMaxFontBytes = std::size_t{512} << 20;
-
 // A stream that reads the font file instead of mapping it: a large font is read in small
 // scattered pieces (its tables, a few glyphs), and a mapping brings the pages around each piece
 // into the process's memory too. FreeType asks for a few bytes at a time, so the file is read
@@ -106,7 +102,7 @@ void CloseFontFile(FT_Stream stream) {
 
 // Null when the file cannot be opened.
 FontStream* OpenFontStream(const std::string& path) {
-  base::BoundedFile file = base::BoundedFile::Open(path, kMaxFontBytes);
+  base::BoundedFile file = base::BoundedFile::Open(path, kMaxFontFileBytes);
   if (!file || file.size() == 0) {
     return nullptr;
   }

@@ -10,11 +10,6 @@
 namespace tapcel::shell {
 namespace {
 
-// A 1024-square PNG stored without compression is 4 MiB; a bigger file is no icon.
-constexpr std::size_t kMaxPngBytes = 8 << 20;
-// Room for the largest XPM the side bound allows, at four characters a pixel.
-constexpr std::size_t kMaxXpmBytes = 8 << 20;
-
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;

@@ -13,8 +13,6 @@ constexpr std::uint16_t kHasSvg = 2;
 constexpr std::uint16_t kHasPng = 4;
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr int kMaxChain = 100000;  // a damaged file must not loop for ever
-// The largest themes' caches are a few megabytes; a bigger file is not one, and is not mapped.
-constexpr std::size_t kMaxCacheBytes = 64 << 20;
 
 // GTK's hash of an icon name (over signed characters).
 std::uint32_t NameHash(std::string_view name) {
@@ -33,7 +31,7 @@ std::uint32_t NameHash(std::string_view name) {
 std::unique_ptr<ThemeCache> ThemeCache::Open(const std::string& themeRoot) {
   const std::string path = themeRoot + "/icon-theme.cache";
   struct stat folder {};
-  const base::BoundedFile file = base::BoundedFile::Open(path, kMaxCacheBytes);
+  const base::BoundedFile file = base::BoundedFile::Open(path, kMaxThemeCacheBytes);
   // A cache older than its folder no longer lists every icon, as GTK's rule has it (seconds).
   if (!file || file.size() < 12 || stat(themeRoot.c_str(), &folder) != 0 ||
       file.modifiedNs() / 1000000000 < folder.st_mtime) {

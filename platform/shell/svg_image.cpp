@@ -63,9 +63,6 @@ const SvgLibrary& Library() {
   return library;
 }
 
-// Icons with embedded bitmaps reach a few megabytes; a bigger file is no icon.
-constexpr std::size_t kMaxSvgBytes = 8 << 20;
-
 std::uint32_t Unpremultiply(std::uint32_t pixel) {
   const std::uint32_t a = pixel >> 24;
   if (a == 0 || a == 255) {

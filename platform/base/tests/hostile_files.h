@@ -35,9 +35,9 @@ inline constexpr Hostile kReadAsMissing[] = {Hostile::Fifo, Hostile::DevZeroLink
                                              Hostile::PastBound};
 
 // Puts a file of that kind at path (replacing what is there); for the sized kinds, its
-// contents are head followed by zero bytes up to the size.
+// contents are head followed by fill bytes up to the size (zero bytes cost no disk).
 inline void MakeHostile(const std::string& path, Hostile kind, std::size_t bound,
-                        const std::string& head = {}) {
+                        const std::string& head = {}, char fill = '\0') {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
   switch (kind) {
@@ -57,8 +57,15 @@ inline void MakeHostile(const std::string& path, Hostile kind, std::size_t bound
         close(fd);
         return;
       }
-      const off_t size = static_cast<off_t>(kind == Hostile::PastBound ? bound + 1 : bound);
-      if (ftruncate(fd, size) != 0) {
+      const std::size_t size = kind == Hostile::PastBound ? bound + 1 : bound;
+      if (fill != '\0' && size > head.size()) {
+        const std::string padding(size - head.size(), fill);
+        if (write(fd, padding.data(), padding.size()) < 0) {
+          close(fd);
+          return;
+        }
+      }
+      if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
         close(fd);
         return;
       }
