@@ -229,6 +229,26 @@ def fifo_entry_list(fixture):
     return "x.desktop"
 
 
+def hostile_desktop_list(fixture):
+    """A desktop whose files the launcher reads at its start are FIFOs: a desktop entry in the
+    applications folder, an entry's icon, and the user's MIME database."""
+    data = os.path.join(fixture.folder, "data")
+    for sub in ("applications", "mime", "pics"):
+        os.makedirs(os.path.join(data, sub))
+    os.mkfifo(os.path.join(data, "applications", "fifo.desktop"))
+    os.mkfifo(os.path.join(data, "mime", "globs2"))
+    os.mkfifo(os.path.join(data, "pics", "icon.png"))
+    entry = os.path.join(fixture.folder, "icon.desktop")
+    with open(entry, "w", encoding="utf-8") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nIcon={data}/pics/icon.png\nExec=true\n")
+    notes = os.path.join(fixture.folder, "notes.txt")
+    with open(notes, "w", encoding="utf-8") as f:
+        f.write("words\n")
+    write_list(fixture, [("rec", os.path.join(fixture.folder, "rec1"), "entry1"),
+                         ("icon", entry, ""), ("notes", notes, "")])
+    fixture.env["XDG_DATA_HOME"] = data
+
+
 def refused_with_box(close_key):
     """The entry is not started: key 1 brings the shell's message box, named after the (cut)
     file, and the launcher ends once it is dismissed, having started nothing."""
@@ -276,7 +296,9 @@ SETUPS = {
     "fifo_entry": fifo_entry_list,
     "fifo_list": special_list("fifo"),
     "zero_list": special_list("zero"),
+    "hostile_desktop": hostile_desktop_list,
 }
+CASES["hostile_desktop"] = lambda f, p: expect_launch(f, p, ["1"], 1)
 CASES["cut_path"] = refused_with_box("Return")
 CASES["cut_params"] = refused_with_box("Return")
 CASES["fifo_entry"] = refused_with_box("Escape")

@@ -11,10 +11,12 @@
 #include <sstream>
 
 #include "platform/base/bounded_file.h"
+#include "platform/base/layer_state.h"
 #include "platform/base/tests/hostile_files.h"
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
 #include "platform/shell/execute_plan.h"
+#include "platform/shell/gio_files.h"
 #include "platform/shell/icon_image.h"
 #include "platform/shell/icon_theme_cache.h"
 #include "platform/shell/shell.h"
@@ -176,6 +178,53 @@ TEST(HostileFiles, TheShellDoesNotOpenFifosOrDevices) {
     EXPECT_EQ(tapcel::shell::PlanOpen(path, "", "").error, c.error);
     EXPECT_FALSE(tapcel::shell::ContentTypeOf(path, false).empty());
   }
+}
+
+// GIO opens its own files with blocking opens, so the shell does not ask it while one of them
+// is a FIFO or a device; files GIO never reads do not count.
+TEST(HostileFiles, GioIsNotAskedWhileAFileItReadsIsAFifoOrADevice) {
+  const std::string root = ShellFixture::Get().Path("gio");
+  const std::string config = root + "/config", data = root + "/data";
+  const struct {
+    const char* file;  // under the root
+    Hostile kind;
+    bool typesSafe, appsSafe;
+  } cases[] = {
+      {"data/mime/globs2", Hostile::Fifo, false, true},
+      {"data/mime/mime.cache", Hostile::DevZeroLink, false, true},
+      {"config/mimeapps.list", Hostile::Fifo, true, false},
+      {"config/gnome-mimeapps.list", Hostile::Fifo, true, false},
+      {"data/applications/mimeapps.list", Hostile::Fifo, true, false},
+      {"data/applications/vendor/tool.desktop", Hostile::DevZeroLink, true, false},
+      {"data/applications/notes.txt", Hostile::Fifo, true, true},
+      {"data/mime/packages/x.xml", Hostile::Fifo, true, true},
+      {"data/applications/plain.desktop", Hostile::AtBound, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::filesystem::remove_all(root);
+    const std::string path = root + "/" + c.file;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    MakeHostile(path, c.kind, 16);
+    EXPECT_EQ(tapcel::shell::TypeFilesAreSafe({data}), c.typesSafe);
+    EXPECT_EQ(tapcel::shell::AppFilesAreSafe({config}, {data}, "GNOME"), c.appsSafe);
+  }
+  std::filesystem::remove_all(root);
+
+  // Through the shell: a FIFO in the user's MIME database leaves files untyped until it goes.
+  ShellFixture& f = ShellFixture::Get();
+  const std::string globs = f.Path("data/mime/globs2");
+  std::filesystem::create_directories(f.Path("data/mime"));
+  tapcel::Layer().Reset();
+  EXPECT_TRUE(tapcel::shell::ContentTypesKnown());
+  MakeHostile(globs, Hostile::Fifo, 0);
+  tapcel::Layer().Reset();
+  EXPECT_FALSE(tapcel::shell::ContentTypesKnown());
+  EXPECT_EQ(tapcel::shell::ContentTypeOf(f.Path("made.png"), false), "application/octet-stream");
+  std::filesystem::remove(globs);
+  tapcel::Layer().Reset();
+  EXPECT_TRUE(tapcel::shell::ContentTypesKnown());
+  tapcel::Layer().Reset();
 }
 
 }  // namespace
