@@ -30,9 +30,9 @@ bool ParseMode(const char16_t* mode, bool* writing, bool* text) {
   return *rest == 0;
 }
 
-// The device's streams open only files; here a path may also name a FIFO or a device, which
-// would block the open or never end, so only a regular file opens, as any other kind would fail
-// on the device.
+// A path may name a FIFO, whose open waits for the other end for ever, or a device such as
+// /dev/zero, which never ends. For reading, only a regular file opens (anything else would fail
+// on the device); for writing, a FIFO does not open, and a device takes what it takes.
 int OpenReading(const std::string& path) {
   return base::BoundedFile::Open(path, SIZE_MAX).Release();
 }
@@ -40,7 +40,7 @@ int OpenReading(const std::string& path) {
 int OpenWriting(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   struct stat status {};
-  if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+  if (fd >= 0 && (::fstat(fd, &status) != 0 || S_ISFIFO(status.st_mode))) {
     ::close(fd);
     return -1;
   }

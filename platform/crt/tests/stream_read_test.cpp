@@ -159,8 +159,8 @@ TEST(StreamRead, BadOpensAndCallsGiveNullNotACrash) {
   EXPECT_EQ(crt::fclose(stream), 0);
 }
 
-// A FIFO would hold the open until a writer came, for reading and for writing alike, and a
-// device never ends: both give null at once, as a missing file does.
+// A FIFO would hold the open until its other end came, for reading and for writing alike, and
+// a device never ends: neither opens for reading, and a FIFO not for writing, at once.
 TEST(StreamRead, FifosAndDevicesDoNotOpen) {
   using tapcel::testing::Hostile;
   TempFolder folder;
@@ -168,10 +168,12 @@ TEST(StreamRead, FifosAndDevicesDoNotOpen) {
   for (const Hostile kind : {Hostile::Fifo, Hostile::DevZeroLink}) {
     SCOPED_TRACE(tapcel::testing::HostileName(kind));
     tapcel::testing::MakeHostile(path, kind, 0);
-    for (const char16_t* mode : {u"r", u"rb", u"w"}) {
+    for (const char16_t* mode : {u"r", u"rb"}) {
       EXPECT_EQ(crt::_wfopen(folder.WidePathOf("list.ini").c_str(), mode), nullptr);
     }
   }
+  tapcel::testing::MakeHostile(path, Hostile::Fifo, 0);
+  EXPECT_EQ(crt::_wfopen(folder.WidePathOf("list.ini").c_str(), u"w"), nullptr);
 }
 
 }  // namespace
