@@ -153,9 +153,9 @@ void CTapcel_esDlg::LaunchSelected() {
   const ProgramEntry& entry = m_entries[nIndex];
   ShowWindow(SW_HIDE);
 
-  // Unlike the device, which starts what the cut text names, an entry whose path or
-  // parameters did not fit is refused with the shell's message: the cut path may name another
-  // program, and cut parameters other arguments.
+  // An entry whose path or parameters did not fit their field is not started but refused with
+  // the shell's message, as a failed start is: the cut path may name another program, and cut
+  // parameters other arguments. The window stays hidden and ends once the box is gone.
   if (entry.pathCut || entry.paramCut) {
     tapcel::shell::ShowOpenFailure(nullptr, entry.path,
                                    entry.pathCut ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_LENGTH);

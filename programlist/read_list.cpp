@@ -207,14 +207,14 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   if (!file) {
     return {};
   }
-  // Left open by the platform: memory running out ends the reading with the entries found (or
-  // none, when not even their records fit), and says so.
   std::error_code noSize;
   const std::uintmax_t bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
   if (!noSize && bytes > kMaxListFileBytes) {
     crt::fclose(file);
     return {};
   }
+  // Left open by the platform: memory running out ends the reading with the entries found (or
+  // none, when not even their records fit), and says so.
   EntryGatherer found;
   std::vector<ProgramEntry> entries;
   found.ExpectFileBytes(noSize ? 0 : bytes);
