@@ -69,19 +69,22 @@ bool IsRegularFile(const std::string& path) {
 std::vector<std::string> LoaderFolders() {
   std::vector<std::string> folders;
   void* self = ::dlopen(nullptr, RTLD_LAZY);
-  Dl_serinfo size{};
-  if (self == nullptr || ::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
+  if (self == nullptr) {
     return folders;
   }
-  std::vector<unsigned char> buffer(size.dls_size);
-  auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
-  *info = size;
-  if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 &&
-      ::dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
-    for (unsigned i = 0; i < info->dls_cnt; ++i) {
-      folders.emplace_back(info->dls_serpath[i].dls_name);
+  Dl_serinfo size{};
+  if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+    std::vector<unsigned char> buffer(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 &&
+        ::dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
+      for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+      }
     }
   }
+  ::dlclose(self);
   return folders;
 }
 
