@@ -6,7 +6,9 @@
 //   path <utf-8>        the buffer's text when the result is 1
 //   buffer intact|written-past|touched   whether anything was written after the path (or,
 //                       for a result other than 1, anywhere in the buffer)
-// Usage: chooser_host MODULE [--title T] [--folder F] [--max N] [--owner]
+// With --calls N the module is loaded, called and released N times, as the editor does on each
+// browse; each call reports its own result, path and buffer lines.
+// Usage: chooser_host MODULE [--title T] [--folder F] [--max N] [--owner] [--calls N]
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -65,18 +67,60 @@ const char* BufferState(const std::vector<char16_t>& buffer, DWORD maxFile, int 
   return "intact";
 }
 
+struct Request {
+  std::u16string title;
+  std::u16string folder;
+  DWORD maxFile;
+  bool withOwner;
+};
+
+// One browse: the module loaded, its export called with a record like the editor's, released.
+bool CallOnce(const char* modulePath, const Request& request) {
+  void* module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
+  auto pick = module == nullptr
+                  ? nullptr
+                  : reinterpret_cast<PickFunction>(dlsym(module, "gsGetOpenFileName"));
+  if (pick == nullptr) {
+    std::fprintf(stderr, "cannot load the export: %s\n", dlerror());
+    return false;
+  }
+  static const char16_t filter[] = u"すべてのﾌｧｲﾙ (*.*)\0*.*\0";
+  std::vector<char16_t> buffer(request.maxFile + kGuard, kUntouched);
+  buffer[0] = u'\0';
+  OPENFILENAMEW record{};
+  record.lStructSize = OPENFILENAME_SIZE_DEVICE;
+  record.hwndOwner = request.withOwner ? reinterpret_cast<HWND>(1) : nullptr;
+  record.lpstrFilter = filter;
+  record.lpstrFile = buffer.data();
+  record.nMaxFile = request.maxFile;
+  record.lpstrInitialDir = request.folder.c_str();
+  record.lpstrTitle = request.title.c_str();
+  record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+  int result = pick(&record);
+  dlclose(module);
+  std::printf("result %d\n", result);
+  if (result == 1) {
+    std::printf("path %s\n", Utf8(buffer.data()).c_str());
+  }
+  std::printf("buffer %s\n", BufferState(buffer, request.maxFile, result));
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "usage: chooser_host MODULE [--title T] [--folder F] [--max N] [--owner]\n");
+                 "usage: chooser_host MODULE [--title T] [--folder F] [--max N] [--owner] "
+                 "[--calls N]\n");
     return 2;
   }
   std::u16string title = u"プログラムを選択する...";
   std::u16string folder;
   DWORD maxFile = 100;
   bool withOwner = false;
+  int calls = 1;
   for (int i = 2; i < argc; ++i) {
     std::string option = argv[i];
     if (option == "--owner") {
@@ -87,40 +131,21 @@ int main(int argc, char** argv) {
       folder = Utf16(argv[++i]);
     } else if (i + 1 < argc && option == "--max") {
       maxFile = static_cast<DWORD>(std::atoi(argv[++i]));
+    } else if (i + 1 < argc && option == "--calls") {
+      calls = std::atoi(argv[++i]);
     }
-  }
-  void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
-  auto pick = module == nullptr
-                  ? nullptr
-                  : reinterpret_cast<PickFunction>(dlsym(module, "gsGetOpenFileName"));
-  if (pick == nullptr) {
-    std::fprintf(stderr, "cannot load the export: %s\n", dlerror());
-    return 2;
   }
   Display* display = withOwner ? XOpenDisplay(nullptr) : nullptr;
   if (display != nullptr) {
     std::printf("owner 0x%lx\n", ShowFocusedOwner(display));
     std::fflush(stdout);
   }
-  static const char16_t filter[] = u"すべてのﾌｧｲﾙ (*.*)\0*.*\0";
-  std::vector<char16_t> buffer(maxFile + kGuard, kUntouched);
-  buffer[0] = u'\0';
-  OPENFILENAMEW record{};
-  record.lStructSize = OPENFILENAME_SIZE_DEVICE;
-  record.hwndOwner = withOwner ? reinterpret_cast<HWND>(1) : nullptr;
-  record.lpstrFilter = filter;
-  record.lpstrFile = buffer.data();
-  record.nMaxFile = maxFile;
-  record.lpstrInitialDir = folder.c_str();
-  record.lpstrTitle = title.c_str();
-  record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
-  int result = pick(&record);
-  std::printf("result %d\n", result);
-  if (result == 1) {
-    std::printf("path %s\n", Utf8(buffer.data()).c_str());
+  Request request{title, folder, maxFile, withOwner};
+  for (int call = 0; call < calls; ++call) {
+    if (!CallOnce(argv[1], request)) {
+      return 2;
+    }
   }
-  std::printf("buffer %s\n", BufferState(buffer, maxFile, result));
-  dlclose(module);
   if (display != nullptr) {
     XCloseDisplay(display);
   }

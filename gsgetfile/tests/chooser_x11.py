@@ -191,6 +191,19 @@ def case_too_long(f):
     assert report.get("buffer") == "intact", report
 
 
+def case_second_browse(f):
+    # The editor loads and releases the library on every browse, in one process.
+    host = f.call("--owner", "--calls", "2")
+    window = f.wait_chooser(host)
+    f.focus(window)
+    f.keys("Escape")
+    assert host.value("result") == "0", host.lines
+    choose_by_typed_path(f, host, f.chosen)
+    report = host.finish()
+    assert [line for line in host.lines if line.startswith("result")] == ["result 0", "result 1"]
+    assert report.get("path") == f.chosen, report
+
+
 def dead_display():
     n = 1999
     while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
@@ -222,6 +235,7 @@ DISPLAY_CASES = {
     "typed_path": case_typed_path,
     "escape": case_escape,
     "too_long": case_too_long,
+    "second_browse": case_second_browse,
 }
 PLAIN_CASES = {"no_display": case_no_display, "launcher_has_no_gtk": case_launcher_has_no_gtk}
 
