@@ -6,6 +6,7 @@
 //   path <utf-8>        the buffer's text when the result is 1
 //   buffer intact|written-past|touched   whether anything was written after the path (or,
 //                       for a result other than 1, anywhere in the buffer)
+//   locale kept|changed whether the host's own locale is the same after the call
 // With --calls N the module is loaded, called and released N times, as the editor does on each
 // browse; each call reports its own result, path and buffer lines.
 // Usage: chooser_host MODULE [--title T] [--folder F] [--max N] [--owner] [--calls N]
@@ -14,6 +15,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,13 +98,16 @@ bool CallOnce(const char* modulePath, const Request& request) {
   record.lpstrInitialDir = request.folder.c_str();
   record.lpstrTitle = request.title.c_str();
   record.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+  std::string localeBefore = std::setlocale(LC_ALL, nullptr);
   int result = pick(&record);
+  bool localeKept = localeBefore == std::setlocale(LC_ALL, nullptr);
   dlclose(module);
   std::printf("result %d\n", result);
   if (result == 1) {
     std::printf("path %s\n", Utf8(buffer.data()).c_str());
   }
   std::printf("buffer %s\n", BufferState(buffer, request.maxFile, result));
+  std::printf("locale %s\n", localeKept ? "kept" : "changed");
   std::fflush(stdout);
   return true;
 }

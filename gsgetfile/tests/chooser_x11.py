@@ -169,6 +169,7 @@ def case_typed_path(f):
     assert report.get("result") == "1", report
     assert report.get("path") == f.chosen, report
     assert report.get("buffer") == "intact", report
+    assert report.get("locale") == "kept", report
 
 
 def case_escape(f):
