@@ -28,6 +28,7 @@ class Host:
         self.process = subprocess.Popen([options.host, options.module, *arguments], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.lines = []
+        self.said = None
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -59,7 +60,9 @@ class Host:
     def stderr(self):
         if self.process.poll() is None:
             return "(still running)"
-        return self.process.stderr.read()
+        if self.said is None:
+            self.said = self.process.stderr.read()
+        return self.said
 
     def stop(self):
         if self.process.poll() is None:
@@ -97,12 +100,12 @@ class Fixture:
         return subprocess.run(list(command), env=self.env, check=check, timeout=10,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
-    def wait_chooser(self, host, title=EDITOR_TITLE, seconds=15):
+    def wait_chooser(self, host, title=EDITOR_TITLE, seconds=15, other_than=None):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
                              check=False)
-            ids = found.stdout.split()
+            ids = [i for i in found.stdout.split() if i != other_than]
             if ids:
                 return ids[0]
             if host.process.poll() is not None:
@@ -138,8 +141,8 @@ class Fixture:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def choose_by_typed_path(f, host, path):
-    window = f.wait_chooser(host)
+def choose_by_typed_path(f, host, path, other_than=None):
+    window = f.wait_chooser(host, other_than=other_than)
     f.focus(window)
     f.keys("ctrl+l")
     time.sleep(0.3)
@@ -192,6 +195,25 @@ def case_too_long(f):
     assert report.get("buffer") == "intact", report
 
 
+def case_missing_file(f):
+    # The editor asks for an existing file: a typed name that is not there is refused with a
+    # message over the owner, and the chooser comes back for another choice.
+    host = f.call("--owner")
+    owner = int(host.value("owner"), 16)
+    chooser = f.wait_chooser(host)
+    choose_by_typed_path(f, host, os.path.join(f.files, "no such file.txt"))
+    message = f.wait_chooser(host, other_than=chooser)
+    transient = f.property(message, "WM_TRANSIENT_FOR")
+    assert transient.endswith(f"0x{owner:x}"), f"message not over the owner: {transient}"
+    assert not any(line.startswith("result") for line in host.lines), host.lines
+    f.focus(message)
+    f.keys("Return")
+    choose_by_typed_path(f, host, f.chosen, other_than=message)
+    report = host.finish()
+    assert report.get("result") == "1", report
+    assert report.get("path") == f.chosen, report
+
+
 def case_second_browse(f):
     # The editor loads and releases the library on every browse, in one process.
     host = f.call("--owner", "--calls", "2")
@@ -222,6 +244,8 @@ def case_no_display(options):
         report = host.finish(seconds=10)
         assert report.get("result") == "0", f"DISPLAY={display}: {report}"
         assert report.get("buffer") == "intact", f"DISPLAY={display}: {report}"
+        said = host.stderr()
+        assert said == "", f"DISPLAY={display}: not silent: {said}"
 
 
 def case_launcher_has_no_gtk(options):
@@ -237,6 +261,7 @@ DISPLAY_CASES = {
     "escape": case_escape,
     "too_long": case_too_long,
     "second_browse": case_second_browse,
+    "missing_file": case_missing_file,
 }
 PLAIN_CASES = {"no_display": case_no_display, "launcher_has_no_gtk": case_launcher_has_no_gtk}
 
