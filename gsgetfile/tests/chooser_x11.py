@@ -81,6 +81,9 @@ class Fixture:
             f.write("x\n")
         home = os.path.join(self.folder, "home")
         os.makedirs(home)
+        self.in_home = os.path.join(home, CHOSEN_NAME)
+        with open(self.in_home, "w", encoding="utf-8") as f:
+            f.write("x\n")
         # GTK's own files (recent files, settings) go to the test's folder, and no desktop
         # portal, accessibility bus or settings daemon is looked for.
         self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8",
@@ -91,8 +94,10 @@ class Fixture:
         self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         self.hosts = []
 
-    def call(self, *arguments):
-        host = Host(self.options, self.env, "--folder", self.files, *arguments)
+    def call(self, *arguments, folder=True):
+        if folder:
+            arguments = ("--folder", self.files, *arguments)
+        host = Host(self.options, self.env, *arguments)
         self.hosts.append(host)
         return host
 
@@ -166,13 +171,23 @@ def case_title_and_owner(f):
 
 
 def case_typed_path(f):
+    # A name without a folder is taken in the chooser's first folder, the record's.
     host = f.call("--owner")
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert report.get("result") == "1", report
     assert report.get("path") == f.chosen, report
     assert report.get("buffer") == "intact", report
     assert report.get("locale") == "kept", report
+
+
+def case_home_folder(f):
+    # With an empty initial folder, as the editor passes, the chooser starts in the home folder.
+    host = f.call(folder=False)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
+    report = host.finish()
+    assert report.get("result") == "1", report
+    assert report.get("path") == f.in_home, report
 
 
 def case_escape(f):
@@ -258,6 +273,7 @@ def case_launcher_has_no_gtk(options):
 DISPLAY_CASES = {
     "title_and_owner": case_title_and_owner,
     "typed_path": case_typed_path,
+    "home_folder": case_home_folder,
     "escape": case_escape,
     "too_long": case_too_long,
     "second_browse": case_second_browse,
