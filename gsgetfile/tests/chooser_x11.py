@@ -4,7 +4,7 @@ module as the settings editor would and calls its export; the desktop's file cho
 found by its title and driven by xdotool through its own keys. Each case checks the export's
 result, the path in the record's buffer and that nothing was written where it must not be.
 
-  chooser_x11.py --host gsgetfile_host --module gsgetfile.so --display bare|wm CASE
+  chooser_x11.py --host gsgetfile_host --module gsgetfile.so --display bare|wm [--probe x_probe] CASE
   chooser_x11.py --host gsgetfile_host --module gsgetfile.so no_display
   chooser_x11.py --host ... --module ... --launcher Tapcel_es launcher_has_no_gtk
 """
@@ -18,13 +18,19 @@ import threading
 import time
 
 EDITOR_TITLE = "プログラムを選択する..."
-CHOSEN_NAME = "選んだ file.txt"  # a blank and Japanese text cross the UTF-8 to UTF-16 step
+# Japanese text in the folders crosses the UTF-8 to UTF-16 step. The names typed are ASCII:
+# xdotool types other characters by changing the keyboard map under the chooser, which can lose
+# a key.
+CHOSEN_NAME = "chosen file.txt"
+FOLDER_NAME = "選んだフォルダ"
 
 
 class Host:
     """One call of the export in a host process; its report lines are read as they come."""
 
     def __init__(self, options, env, *arguments):
+        self.display = env.get("DISPLAY", "")
+        self.probe = options.probe
         self.process = subprocess.Popen([options.host, options.module, *arguments], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.lines = []
@@ -52,10 +58,19 @@ class Host:
         try:
             self.process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
+            shot = self.screenshot()
             self.process.kill()
-            raise AssertionError("the export did not return")
+            raise AssertionError(f"the export did not return (the screen: {shot})")
         self.reader.join(5)
         return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in self.lines if " " in line}
+
+    def screenshot(self):
+        if not self.probe or not self.display:
+            return "not taken"
+        shot = os.path.abspath(f"gsgetfile-failure-{self.process.pid}.png")
+        subprocess.run([self.probe, "shot", shot], env=dict(os.environ, DISPLAY=self.display),
+                       check=False, timeout=10)
+        return shot
 
     def stderr(self):
         if self.process.poll() is None:
@@ -74,12 +89,12 @@ class Fixture:
     def __init__(self, options):
         self.options = options
         self.folder = tempfile.mkdtemp(prefix="tapcel-gsgetfile-")
-        self.files = os.path.join(self.folder, "files")
+        self.files = os.path.join(self.folder, FOLDER_NAME)
         os.makedirs(self.files)
         self.chosen = os.path.join(self.files, CHOSEN_NAME)
         with open(self.chosen, "w", encoding="utf-8") as f:
             f.write("x\n")
-        home = os.path.join(self.folder, "home")
+        home = os.path.join(self.folder, "ホーム")
         os.makedirs(home)
         self.in_home = os.path.join(home, CHOSEN_NAME)
         with open(self.in_home, "w", encoding="utf-8") as f:
@@ -204,7 +219,7 @@ def case_too_long(f):
     # The path is chosen, but the buffer holds fewer characters than the path and its zero.
     size = len(f.chosen)
     host = f.call("--max", str(size))
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert report.get("result") == "0", report
     assert report.get("buffer") == "intact", report
@@ -216,14 +231,14 @@ def case_missing_file(f):
     host = f.call("--owner")
     owner = int(host.value("owner"), 16)
     chooser = f.wait_chooser(host)
-    choose_by_typed_path(f, host, os.path.join(f.files, "no such file.txt"))
+    choose_by_typed_path(f, host, "no such file.txt")
     message = f.wait_chooser(host, other_than=chooser)
     transient = f.property(message, "WM_TRANSIENT_FOR")
     assert transient.endswith(f"0x{owner:x}"), f"message not over the owner: {transient}"
     assert not any(line.startswith("result") for line in host.lines), host.lines
     f.focus(message)
     f.keys("Return")
-    choose_by_typed_path(f, host, f.chosen, other_than=message)
+    choose_by_typed_path(f, host, CHOSEN_NAME, other_than=message)
     report = host.finish()
     assert report.get("result") == "1", report
     assert report.get("path") == f.chosen, report
@@ -236,7 +251,7 @@ def case_second_browse(f):
     f.focus(window)
     f.keys("Escape")
     assert host.value("result") == "0", host.lines
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert [line for line in host.lines if line.startswith("result")] == ["result 0", "result 1"]
     assert report.get("path") == f.chosen, report
@@ -288,6 +303,7 @@ def main():
     parser.add_argument("--module", required=True)
     parser.add_argument("--display", choices=["bare", "wm"])
     parser.add_argument("--launcher")
+    parser.add_argument("--probe", help="x_probe, to keep the screen of a failed case")
     parser.add_argument("case", choices=sorted([*DISPLAY_CASES, *PLAIN_CASES]))
     options = parser.parse_args()
     if options.case in PLAIN_CASES:
