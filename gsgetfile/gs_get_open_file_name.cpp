@@ -152,7 +152,9 @@ void FinishWithDisplay(GdkDisplay* display) {
 
 // Called as GetOpenFileNameW is: 1 with the chosen path in lpstrFile, 0 for nothing chosen
 // (cancelled, no display to show the chooser on, an unusable record, or a path that does not fit
-// nMaxFile).
+// nMaxFile). The caller's windows are not disabled as the device's modal dialog disables its
+// owner: the call holds the caller's only thread, and what the user does to those windows in the
+// meantime waits in their queue.
 extern "C" __attribute__((visibility("default"))) int gsGetOpenFileName(OPENFILENAMEW* record) {
   using namespace tapcel::gsgetfile;
   if (!IsUsableRecord(record) || !HasDisplayName()) {
