@@ -106,7 +106,8 @@ class Fixture:
                         XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_CACHE_HOME=os.path.join(home, "cache"), GTK_USE_PORTAL="0",
                         NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory")
-        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        for variable in ("DBUS_SESSION_BUS_ADDRESS", "GTK_MODULES", "GTK3_MODULES"):
+            self.env.pop(variable, None)
         self.hosts = []
 
     def call(self, *arguments, folder=True):
@@ -194,6 +195,11 @@ def case_typed_path(f):
     assert report.get("path") == f.chosen, report
     assert report.get("buffer") == "intact", report
     assert report.get("locale") == "kept", report
+    # The test's environment leaves GTK nothing to complain about; a warning means a piece of its
+    # run time is missing or misused.
+    complaints = [line for line in host.stderr().splitlines()
+                  if "WARNING" in line or "CRITICAL" in line]
+    assert not complaints, complaints
 
 
 def case_home_folder(f):
