@@ -13,9 +13,12 @@
 # conditions: warm (its caches written by the warm-up starts), a real first start (an empty
 # cache folder for each start) and a start after one listed file changed (the file touched
 # before each start, so that its kept icon answer is stale).
+# Beside the warm row, the same launcher warm with generated lists of 1,000 and 10,000 entries of
+# the same four kinds, so that what a start costs per entry shows as a ratio to the short list.
 # TAPCEL_BENCH_RUNS sets the measured starts of each row (40), TAPCEL_BENCH_WARMUP the warm-up
-# starts (3), TAPCEL_BENCH_ENTRIES the list's length (36, the most a list holds). What is missing
-# from BUILD_DIR is built first.
+# starts (3), TAPCEL_BENCH_ENTRIES the short list's length (36, the most the settings editor
+# reads), TAPCEL_BENCH_LONG_LISTS the long lists' lengths ("1000 10000"; empty for none). What is
+# missing from BUILD_DIR is built first.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
@@ -23,6 +26,7 @@ shift || true
 runs=${TAPCEL_BENCH_RUNS:-40}
 warmup=${TAPCEL_BENCH_WARMUP:-3}
 entries=${TAPCEL_BENCH_ENTRIES:-36}
+long_lists=${TAPCEL_BENCH_LONG_LISTS-1000 10000}
 rounds=4
 source "$root/scripts/setup.sh"
 
@@ -52,18 +56,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# make_launcher_folder FOLDER LAUNCHER: the launcher copied alone into FOLDER with its list, the
-# entries of four kinds in turn. Sets first_document to the list's first text file (or its
-# first entry's file when it has none).
+# make_launcher_folder FOLDER LAUNCHER [ENTRIES]: the launcher copied alone into FOLDER with its
+# list of ENTRIES (else $entries) entries, of four kinds in turn. The programs are hard links to
+# one copy, so that a long list does not copy the program thousands of times. Sets
+# first_document to the list's first text file (or its first entry's file when it has none).
 make_launcher_folder() {
-  local folder=$1 launcher=$2 n path
+  local folder=$1 launcher=$2 count=${3:-$entries} n path
   mkdir -p "$folder/items"
   cp "$launcher" "$folder/"
+  cp "$entry_program" "$folder/items/program"
   local first_entry=""
   first_document=""
-  for n in $(seq 1 "$entries"); do
+  for n in $(seq 1 "$count"); do
     case $((n % 4)) in
-      1) path=$folder/items/prog$n; cp "$entry_program" "$path" ;;
+      1) path=$folder/items/prog$n; ln "$folder/items/program" "$path" ;;
       2) path=$folder/items/app$n.desktop
          printf '[Desktop Entry]\nType=Application\nName=App %d\nExec=true\nIcon=utilities-terminal\n' \
            "$n" >"$path" ;;
@@ -103,6 +109,12 @@ done
 make_launcher_folder "$folder/warm" "$launcher"
 add_row "Tapcel_es, $entries entries, warm" "$folder/warm/Tapcel_es" launcher
 warm_row=$((${#labels[@]} - 1))
+long_rows=()
+for count in $long_lists; do
+  make_launcher_folder "$folder/warm$count" "$launcher" "$count"
+  add_row "Tapcel_es, $count entries, warm" "$folder/warm$count/Tapcel_es" launcher
+  long_rows+=("$count:$((${#labels[@]} - 1))")
+done
 make_launcher_folder "$folder/first" "$launcher"
 first_cache=$folder/cache/${#labels[@]}
 add_row "Tapcel_es, first start (empty cache folder)" "$folder/first/Tapcel_es" launcher \
@@ -204,3 +216,15 @@ goal() {
 }
 echo "goal, the launcher's warm start within 1.5 x the baseline: without a window manager" \
   "$(goal bare), with openbox $(goal openbox)"
+# scale CONDITION ROW: the long list's median as a ratio to the short list's, in the same run.
+scale() {
+  local m=${median_of[$1,$2]:-} w=${median_of[$1,$warm_row]:-}
+  [ -n "$m" ] && [ -n "$w" ] || { echo "no whole frame"; return; }
+  local r
+  r=$(ratio "$m" "$w")
+  awk -v r="$r" 'BEGIN { exit !(r <= 1.5) }' && echo "$r (met)" || echo "$r (not met)"
+}
+for pair in "${long_rows[@]}"; do
+  echo "goal, ${pair%%:*} entries warm within 1.5 x the $entries-entry warm start:" \
+    "without a window manager $(scale bare "${pair#*:}"), with openbox $(scale openbox "${pair#*:}")"
+done
