@@ -55,8 +55,20 @@ BOOL CTapcel_esDlg::LoadProgramList() {
   m_entries.clear();
   m_entries = ReadProgramList();
 
+  m_pageIcons = tapcel_es::PageIconLoads(static_cast<int>(m_entries.size()));
+
   m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
-  for (ProgramEntry& entry : m_entries) {
+  // The device looks up every entry's icon here; we look up the shown page's, and each other
+  // page's when it is first shown, so that a long list starts as fast as a short one. The
+  // image indexes follow the order in which the pages are first shown.
+  LoadPageIcons(m_nPage);
+  return TRUE;
+}
+
+void CTapcel_esDlg::LoadPageIcons(int nPage) {
+  const tapcel_es::EntryRange range = m_pageIcons.Take(nPage);
+  for (int nIndex = range.first; nIndex < range.end; ++nIndex) {
+    ProgramEntry& entry = m_entries[nIndex];
     if (entry.path[0] == u'\0') {
       continue;
     }
@@ -67,7 +79,6 @@ BOOL CTapcel_esDlg::LoadProgramList() {
       DestroyIcon(sfi.hIcon);
     }
   }
-  return TRUE;
 }
 
 void CTapcel_esDlg::ReleaseImageList() {
@@ -112,6 +123,7 @@ void CTapcel_esDlg::CarryOut(const tapcel_es::Step& step) {
   m_nPage = step.selection.page;
   m_nSel = step.selection.cell;
   m_bPrefix = step.selection.prefix;
+  LoadPageIcons(m_nPage);  // nothing to do unless the page is shown for the first time
   switch (step.output) {
     case tapcel_es::Output::Redraw:
       InvalidateRect(nullptr, TRUE);

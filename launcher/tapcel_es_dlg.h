@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launcher/mfc.h"
+#include "launcher/page_icons.h"
 #include "launcher/resource.h"
 #include "launcher/selection_rules.h"
 #include "programlist/program_list.h"
@@ -22,6 +23,7 @@ class CTapcel_esDlg : public CDialog {
   BOOL OnInitDialog() override;
 
   BOOL LoadProgramList();
+  void LoadPageIcons(int nPage);
   void LaunchSelected();
   void ReleaseImageList();
 
@@ -42,6 +44,7 @@ class CTapcel_esDlg : public CDialog {
   int m_nSel;
   bool m_bHiRes = true;
   bool m_bPrefix;
+  tapcel_es::PageIconLoads m_pageIcons;  // the pages whose icons are in m_hImageList
 
  private:
   void PaintCell(CDC& dc, int nCell);
