@@ -14,16 +14,19 @@ EntryRange EntriesOfPage(int page, int entryCount) {
   return {first, std::min(first + kCellsPerPage, entryCount)};
 }
 
-PageIconLoads::PageIconLoads(int entryCount)
-    : entryCount_(std::max(entryCount, 0)),
-      loaded_(static_cast<std::size_t>(LastPage(entryCount_)) + 1, false) {}
-
-EntryRange PageIconLoads::Take(int page) {
-  const EntryRange range = EntriesOfPage(page, entryCount_);
-  if (range.first == range.end || loaded_[static_cast<std::size_t>(page)]) {
+EntryRange PageIconLoads::Take(int page, int entryCount) {
+  const EntryRange range = EntriesOfPage(page, entryCount);
+  if (range.first == range.end) {
     return {};
   }
-  loaded_[static_cast<std::size_t>(page)] = true;
+  const auto at = static_cast<std::size_t>(page);
+  if (at >= loaded_.size()) {
+    loaded_.resize(at + 1, false);
+  }
+  if (loaded_[at]) {
+    return {};
+  }
+  loaded_[at] = true;
   return range;
 }
 

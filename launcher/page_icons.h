@@ -18,18 +18,16 @@ struct EntryRange {
 // page that does not exist.
 EntryRange EntriesOfPage(int page, int entryCount);
 
-// The pages whose icons have been looked up, for a list of a given length.
+// The pages whose icons have been looked up.
 class PageIconLoads {
  public:
-  explicit PageIconLoads(int entryCount = 0);
-
-  // The entries whose icons are to be looked up before page is shown: the page's entries the
-  // first time it is asked for, none after (nor for a page that does not exist).
-  EntryRange Take(int page);
+  // The entries whose icons are to be looked up before page of a list of entryCount entries is
+  // shown: the page's entries the first time it is asked for with entries on it, none after.
+  // A page asked for while it was full stays done when the list turns out longer.
+  EntryRange Take(int page, int entryCount);
 
  private:
-  int entryCount_;
-  std::vector<bool> loaded_;  // by page
+  std::vector<bool> loaded_;  // by page, grown as pages are asked for
 };
 
 }  // namespace tapcel_es

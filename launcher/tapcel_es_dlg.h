@@ -24,6 +24,7 @@ class CTapcel_esDlg : public CDialog {
 
   BOOL LoadProgramList();
   void LoadPageIcons(int nPage);
+  void ReadWholeList();
   void LaunchSelected();
   void ReleaseImageList();
 
@@ -45,6 +46,7 @@ class CTapcel_esDlg : public CDialog {
   bool m_bHiRes = true;
   bool m_bPrefix;
   tapcel_es::PageIconLoads m_pageIcons;  // the pages whose icons are in m_hImageList
+  bool m_bWholeListPending = false;      // m_entries holds the first page of a longer list
 
  private:
   void PaintCell(CDC& dc, int nCell);

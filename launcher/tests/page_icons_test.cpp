@@ -33,29 +33,32 @@ TEST(EntriesOfPage, NinePerPageCutAtTheCount) {
 }
 
 // A start asks for the first page; each page turn asks for the page shown. Only the first ask
-// of a page gives its entries.
+// of a page with entries on it gives them. A list first known by its first page and then whole
+// (the launcher reads the rest once the first frame is shown) keeps its first page done.
 TEST(PageIconLoads, EachPageOnceWhenFirstShown) {
   struct Ask {
-    int page;
+    int page, count;
     EntryRange range;
   };
-  struct Case {
-    int count;
-    std::vector<Ask> asks;
+  const std::vector<std::vector<Ask>> cases = {
+      {{0, 0, {0, 0}}, {0, 0, {0, 0}}},
+      {{0, 5, {0, 5}}, {0, 5, {0, 0}}, {1, 5, {0, 0}}},
+      {{0, 20, {0, 9}}, {2, 20, {18, 20}}, {1, 20, {9, 18}}, {0, 20, {0, 0}}, {2, 20, {0, 0}}},
+      {{0, 10000, {0, 9}},
+       {1111, 10000, {9999, 10000}},
+       {1110, 10000, {9990, 9999}},
+       {1111, 10000, {0, 0}}},
+      {{-1, 10, {0, 0}}, {7, 10, {0, 0}}, {1, 10, {9, 10}}},
+      {{0, 9, {0, 9}}, {0, 10000, {0, 0}}, {1, 10000, {9, 18}}},
+      {{0, 0, {0, 0}}, {0, 3, {0, 3}}},  // a page asked for while empty is not done
   };
-  const std::vector<Case> cases = {
-      {0, {{0, {0, 0}}, {0, {0, 0}}}},
-      {5, {{0, {0, 5}}, {0, {0, 0}}, {1, {0, 0}}}},
-      {20, {{0, {0, 9}}, {2, {18, 20}}, {1, {9, 18}}, {0, {0, 0}}, {2, {0, 0}}, {1, {0, 0}}}},
-      {10000, {{0, {0, 9}}, {1111, {9999, 10000}}, {1110, {9990, 9999}}, {1111, {0, 0}}}},
-      {10, {{-1, {0, 0}}, {7, {0, 0}}, {1, {9, 10}}}},
-  };
-  for (const Case& c : cases) {
-    PageIconLoads loads(c.count);
-    for (std::size_t i = 0; i < c.asks.size(); ++i) {
-      SCOPED_TRACE(testing::Message()
-                   << c.count << " entries, ask " << i << " for page " << c.asks[i].page);
-      EXPECT_EQ(loads.Take(c.asks[i].page), c.asks[i].range);
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    PageIconLoads loads;
+    for (std::size_t i = 0; i < cases[c].size(); ++i) {
+      const Ask& ask = cases[c][i];
+      SCOPED_TRACE(testing::Message() << "case " << c << ", ask " << i << ": page " << ask.page
+                                      << " of " << ask.count);
+      EXPECT_EQ(loads.Take(ask.page, ask.count), ask.range);
     }
   }
 }
