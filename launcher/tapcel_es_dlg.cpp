@@ -2,8 +2,6 @@
 
 #include "launcher/layout.h"
 #include "launcher/tapcel_es_app.h"
-#include "launcher/whole_list.h"
-#include "platform/base/idle_work.h"
 
 namespace layout = tapcel_es::layout;
 
@@ -54,21 +52,12 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 }
 
 BOOL CTapcel_esDlg::LoadProgramList() {
-  // The device reads the whole list here. We read the first page's entries, all the first frame
-  // shows, and the whole list when the program first waits or at the first key, before any
-  // rule counts the entries; a list of 10,000 entries then starts as fast as a short one.
+  // The device makes every entry here. We read the whole file, but make only the first page's
+  // entries, all that the first frame shows and all that keys on the first page look at; the
+  // others are made from the text kept, the file as it was now, at the first page turn, the
+  // first rule to count the entries. A list of 10,000 entries then starts as a short one does.
   m_entries.clear();
-  m_entries = ReadProgramList(tapcel_es::kCellsPerPage);
-  m_bWholeListPending = m_entries.size() == tapcel_es::kCellsPerPage;
-  if (m_bWholeListPending) {
-    // The layer's idle list, where the device's framework would send WM_KICKIDLE. A window
-    // that is gone when it runs took its dialog with it.
-    tapcel::base::AtNextIdle([this, hwnd = m_hWnd] {
-      if (::IsWindow(hwnd)) {
-        ReadWholeList();
-      }
-    });
-  }
+  m_entries = ReadProgramList(tapcel_es::kCellsPerPage, &m_unreadRest);
 
   m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
   // The device looks up every entry's icon here; we look up the shown page's, and each other
@@ -78,24 +67,14 @@ BOOL CTapcel_esDlg::LoadProgramList() {
   return TRUE;
 }
 
-void CTapcel_esDlg::ReadWholeList() {
-  if (!m_bWholeListPending) {
+void CTapcel_esDlg::MakeRestOfList() {
+  if (!m_unreadRest.stopped) {
     return;
   }
-  m_bWholeListPending = false;
-  std::vector<ProgramEntry> whole = ReadProgramList();
-  if (tapcel_es::BeginsWithEntries(whole, m_entries)) {
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-      whole[i].iconIndex = m_entries[i].iconIndex;
-    }
-    m_entries = std::move(whole);
-    return;
-  }
-  // Saved anew between the two reads: the new list is shown from its own first page on.
-  m_entries = std::move(whole);
-  m_pageIcons = {};
-  LoadPageIcons(m_nPage);
-  InvalidateRect(nullptr, TRUE);
+  std::vector<ProgramEntry> rest =
+      ReadProgramListRest(m_unreadRest, static_cast<int>(m_entries.size()));
+  m_unreadRest = ReadStop{};
+  m_entries.insert(m_entries.end(), rest.begin(), rest.end());
 }
 
 void CTapcel_esDlg::LoadPageIcons(int nPage) {
@@ -173,20 +152,19 @@ void CTapcel_esDlg::CarryOut(const tapcel_es::Step& step) {
 }
 
 void CTapcel_esDlg::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
-  ReadWholeList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyKeyRelease({m_nPage, m_nSel, m_bPrefix}, nChar, nCount));
   Default();
 }
 
 void CTapcel_esDlg::OnPrevPage() {
-  ReadWholeList();
+  MakeRestOfList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyPreviousPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }
 
 void CTapcel_esDlg::OnNextPage() {
-  ReadWholeList();
+  MakeRestOfList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyNextPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }

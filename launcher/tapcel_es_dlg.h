@@ -24,7 +24,7 @@ class CTapcel_esDlg : public CDialog {
 
   BOOL LoadProgramList();
   void LoadPageIcons(int nPage);
-  void ReadWholeList();
+  void MakeRestOfList();
   void LaunchSelected();
   void ReleaseImageList();
 
@@ -46,7 +46,7 @@ class CTapcel_esDlg : public CDialog {
   bool m_bHiRes = true;
   bool m_bPrefix;
   tapcel_es::PageIconLoads m_pageIcons;  // the pages whose icons are in m_hImageList
-  bool m_bWholeListPending = false;      // m_entries holds the first page of a longer list
+  ReadStop m_unreadRest;                 // the list's text past m_entries, until a page turn
 
  private:
   void PaintCell(CDC& dc, int nCell);

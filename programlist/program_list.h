@@ -44,6 +44,12 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit = 
 // The same for the file at ProgramListPath().
 std::vector<ProgramEntry> ReadProgramList(int limit = kNoEntryLimit, ReadStop* stop = nullptr);
 
+// The entries of a stopped read's unread rest, taken up later as the read would have gone on
+// without its limit: the file as it was, however it changed since, and at most kMaxListEntries
+// with the entriesBefore read before it, with the same line on standard error past that bound
+// or when memory runs out. Empty when the read did not stop.
+std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore);
+
 // Writes one entry as its four lines: header, name, path, parameters.
 void WriteEntryLines(crt::FILE* file, const ProgramEntry& entry);
 

@@ -387,6 +387,29 @@ TEST_F(LauncherWindow, APageShowsItsIconsWhenItIsFirstShown) {
   }
 }
 
+// The first page turn makes the entries past the first page from the file as it was at the
+// start: a list saved anew in between reaches the launcher at its next start, not at a page turn.
+TEST_F(LauncherWindow, AListSavedWhileItIsOpenShowsAtTheNextStart) {
+  constexpr std::uint32_t kGreen = 0x10C010;
+  const std::string red = RedIconFile(), green = IconFile("green", kGreen);
+  std::vector<Entry> before, after;
+  for (int i = 0; i < 20; ++i) {
+    before.push_back({"Entry " + std::to_string(i + 1), i < 9 ? red : green, ""});
+    after.push_back({"Entry " + std::to_string(i + 1), red, ""});
+  }
+  WriteList(before);
+  std::uint32_t page1 = 0;
+  Run({[&] {
+         WriteList(after);
+         Key(VK_F2);
+       },
+       [&] {
+         page1 = CellCentre(0);
+         tapcel::headless::InjectFocusToOtherProgram();
+       }});
+  EXPECT_EQ(page1, kGreen) << "page 1 as the list was at the start";
+}
+
 // A list of 10,000 entries: the previous page from the first is the last, which holds the one
 // entry 10,000 with its icon; another page back, the kana key and O start the entry of cell 9.
 TEST_F(LauncherWindow, ALongListPagesFromTheFirstToTheLastAndStartsThere) {

@@ -34,7 +34,7 @@ TEST(EntriesOfPage, NinePerPageCutAtTheCount) {
 
 // A start asks for the first page; each page turn asks for the page shown. Only the first ask
 // of a page with entries on it gives them. A list first known by its first page and then whole
-// (the launcher reads the rest once the first frame is shown) keeps its first page done.
+// (the launcher makes the rest at the first page turn) keeps its first page done.
 TEST(PageIconLoads, EachPageOnceWhenFirstShown) {
   struct Ask {
     int page, count;
