@@ -52,12 +52,17 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 }
 
 BOOL CTapcel_esDlg::LoadProgramList() {
-  // The device makes every entry here. We read the whole file, but make only the first page's
-  // entries, all that the first frame shows and all that keys on the first page look at; the
-  // others are made from the text kept, the file as it was now, at the first page turn, the
-  // first rule to count the entries. A list of 10,000 entries then starts as a short one does.
+  // The device makes every entry here. We read the whole file and keep its text, but make only
+  // the first page's entries, all that the first frame shows and all that keys on the first
+  // page look at; the whole list is made from the kept text, the file as it was now, at the
+  // first page turn, the first rule to count the entries. A list of 10,000 entries then
+  // starts as a short one does.
   m_entries.clear();
-  m_entries = ReadProgramList(tapcel_es::kCellsPerPage, &m_unreadRest);
+  ReadProgramList(0, &m_listText);
+  m_entries = ReadProgramListRest(m_listText, 0, tapcel_es::kCellsPerPage);
+  if (m_entries.size() < tapcel_es::kCellsPerPage) {
+    m_listText = ReadStop{};  // the whole list already
+  }
 
   m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
   // The device looks up every entry's icon here; we look up the shown page's, and each other
@@ -67,14 +72,17 @@ BOOL CTapcel_esDlg::LoadProgramList() {
   return TRUE;
 }
 
-void CTapcel_esDlg::MakeRestOfList() {
-  if (!m_unreadRest.stopped) {
+void CTapcel_esDlg::MakeWholeList() {
+  if (!m_listText.stopped) {
     return;
   }
-  std::vector<ProgramEntry> rest =
-      ReadProgramListRest(m_unreadRest, static_cast<int>(m_entries.size()));
-  m_unreadRest = ReadStop{};
-  m_entries.insert(m_entries.end(), rest.begin(), rest.end());
+  std::vector<ProgramEntry> whole = ReadProgramListRest(m_listText, 0);
+  m_listText = ReadStop{};
+  // The same text's first entries, so the same entries as those shown, icons aside.
+  for (std::size_t i = 0; i < m_entries.size() && i < whole.size(); ++i) {
+    whole[i].iconIndex = m_entries[i].iconIndex;
+  }
+  m_entries = std::move(whole);
 }
 
 void CTapcel_esDlg::LoadPageIcons(int nPage) {
@@ -158,13 +166,13 @@ void CTapcel_esDlg::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
 }
 
 void CTapcel_esDlg::OnPrevPage() {
-  MakeRestOfList();
+  MakeWholeList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyPreviousPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }
 
 void CTapcel_esDlg::OnNextPage() {
-  MakeRestOfList();
+  MakeWholeList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyNextPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }

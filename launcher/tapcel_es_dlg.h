@@ -24,7 +24,7 @@ class CTapcel_esDlg : public CDialog {
 
   BOOL LoadProgramList();
   void LoadPageIcons(int nPage);
-  void MakeRestOfList();
+  void MakeWholeList();
   void LaunchSelected();
   void ReleaseImageList();
 
@@ -46,7 +46,7 @@ class CTapcel_esDlg : public CDialog {
   bool m_bHiRes = true;
   bool m_bPrefix;
   tapcel_es::PageIconLoads m_pageIcons;  // the pages whose icons are in m_hImageList
-  ReadStop m_unreadRest;                 // the list's text past m_entries, until a page turn
+  ReadStop m_listText;  // the whole list's text while m_entries holds its first page only
 
  private:
   void PaintCell(CDC& dc, int nCell);

@@ -262,18 +262,19 @@ std::vector<ProgramEntry> ReadProgramList(int limit, ReadStop* stop) {
   return ReadProgramListFrom(path.c_str(), limit, stop);
 }
 
-std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore) {
+std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore, int limit) {
   if (!stop.stopped) {
     return {};
   }
   const int bound = std::max(kMaxListEntries - std::max(entriesBefore, 0), 0);
+  const bool limited = limit >= 0 && limit < bound;
   EntryGatherer found;
   found.ExpectFileBytes(stop.rest.size());
   std::vector<ProgramEntry> entries;
   bool outOfMemory = false;
   try {
     PieceReader reader{std::u16string_view(stop.rest)};
-    if (WalkPieces(reader, bound, found)) {
+    if (WalkPieces(reader, limited ? limit : bound, found) && !limited) {
       std::fprintf(stderr, "tapcel.ini: only the first %d entries are read\n", kMaxListEntries);
     }
   } catch (const std::bad_alloc&) {

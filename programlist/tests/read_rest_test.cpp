@@ -9,6 +9,7 @@ namespace {
 
 // The first entries, then the rest of the same read made later, are the entries of the whole
 // read, whatever the file's form: its encoding, its line ends, lines cut into pieces, zero units.
+// A read that stops at once (a limit of 0) keeps the whole list as its rest.
 TEST(ReadRest, TheShownEntriesAndTheRestAreTheWholeList) {
   const std::string longName = std::string(194, 'x');  // with "name=", one whole piece
   struct Case {
@@ -42,6 +43,11 @@ TEST(ReadRest, TheShownEntriesAndTheRestAreTheWholeList) {
       const std::vector<ProgramEntry> rest =
           ReadProgramListRest(stop, static_cast<int>(entries.size()));
       EXPECT_EQ(stop.stopped, static_cast<int>(whole.size()) > limit);
+      const std::vector<Texts> next = TextsOf(ReadProgramListRest(stop, limit, 1));
+      EXPECT_EQ(next,
+                std::vector<Texts>(whole.begin() + std::min<std::size_t>(limit, whole.size()),
+                                   whole.begin() + std::min<std::size_t>(limit + 1, whole.size())))
+          << "a limit on the rest";
       entries.insert(entries.end(), rest.begin(), rest.end());
       EXPECT_EQ(TextsOf(entries), whole);
     }
@@ -60,6 +66,9 @@ TEST(ReadRest, TheBoundCountsTheEntriesBeforeIt) {
   testing::internal::CaptureStderr();
   const std::size_t first = ReadProgramListFrom(path.c_str(), 9, &stop).size();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadProgramListRest(stop, static_cast<int>(first), 5).size(), 5u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a limit asked for cuts silently";
   testing::internal::CaptureStderr();
   const std::size_t rest = ReadProgramListRest(stop, static_cast<int>(first)).size();
   const std::string said = testing::internal::GetCapturedStderr();
