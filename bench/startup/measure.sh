@@ -97,11 +97,31 @@ add_row() {
 add_row "bare Xlib, linked as the executables (baseline)" "$baseline" plain
 add_row "bare Xlib, against the shared Xlib" "$bench/startup_bare_window_shared" plain
 add_row "layer one-window program" "$bench/startup_layer_window" plain
+# The long lists are made once (their files take a while) and shared by every launcher measured
+# with them, each from a folder of its own with a copy of the list.
+for count in $long_lists; do
+  make_launcher_folder "$folder/list$count" "$launcher" "$count"
+done
+# add_long_rows LABEL LAUNCHER NAME: a warm row for each long list; sets long_row_of[NAME,COUNT].
+declare -A long_row_of
+add_long_rows() {
+  local count
+  for count in $long_lists; do
+    mkdir -p "$folder/$3$count"
+    cp "$2" "$folder/list$count/tapcel.ini" "$folder/$3$count/"
+    add_row "$1, $count entries, warm" "$folder/$3$count/Tapcel_es" launcher
+    long_row_of[$3,$count]=$((${#labels[@]} - 1))
+  done
+}
+given=()
 for i in $(seq 1 $#); do
   program=${!i}
   if [ "${program##*/}" = Tapcel_es ]; then
     make_launcher_folder "$folder/given$i" "$program"
-    add_row "$program, warm" "$folder/given$i/Tapcel_es" launcher
+    add_row "$program, $entries entries, warm" "$folder/given$i/Tapcel_es" launcher
+    long_row_of[given$i,$entries]=$((${#labels[@]} - 1))
+    add_long_rows "$program" "$program" "given$i"
+    given+=("given$i:$program")
   else
     add_row "$program" "$program" plain
   fi
@@ -109,12 +129,8 @@ done
 make_launcher_folder "$folder/warm" "$launcher"
 add_row "Tapcel_es, $entries entries, warm" "$folder/warm/Tapcel_es" launcher
 warm_row=$((${#labels[@]} - 1))
-long_rows=()
-for count in $long_lists; do
-  make_launcher_folder "$folder/warm$count" "$launcher" "$count"
-  add_row "Tapcel_es, $count entries, warm" "$folder/warm$count/Tapcel_es" launcher
-  long_rows+=("$count:$((${#labels[@]} - 1))")
-done
+long_row_of[warm,$entries]=$warm_row
+add_long_rows Tapcel_es "$launcher" warm
 make_launcher_folder "$folder/first" "$launcher"
 first_cache=$folder/cache/${#labels[@]}
 add_row "Tapcel_es, first start (empty cache folder)" "$folder/first/Tapcel_es" launcher \
@@ -216,15 +232,19 @@ goal() {
 }
 echo "goal, the launcher's warm start within 1.5 x the baseline: without a window manager" \
   "$(goal bare), with openbox $(goal openbox)"
-# scale CONDITION ROW: the long list's median as a ratio to the short list's, in the same run.
+# scale CONDITION ROW SHORT_ROW: the long list's median as a ratio to the short list's of the
+# same launcher, in the same run.
 scale() {
-  local m=${median_of[$1,$2]:-} w=${median_of[$1,$warm_row]:-}
+  local m=${median_of[$1,$2]:-} w=${median_of[$1,$3]:-}
   [ -n "$m" ] && [ -n "$w" ] || { echo "no whole frame"; return; }
   local r
   r=$(ratio "$m" "$w")
   awk -v r="$r" 'BEGIN { exit !(r <= 1.5) }' && echo "$r (met)" || echo "$r (not met)"
 }
-for pair in "${long_rows[@]}"; do
-  echo "goal, ${pair%%:*} entries warm within 1.5 x the $entries-entry warm start:" \
-    "without a window manager $(scale bare "${pair#*:}"), with openbox $(scale openbox "${pair#*:}")"
+for pair in "${given[@]}" "warm:Tapcel_es"; do
+  for count in $long_lists; do
+    row=${long_row_of[${pair%%:*},$count]} short=${long_row_of[${pair%%:*},$entries]}
+    echo "goal, ${pair#*:}: $count entries warm within 1.5 x its $entries-entry warm start:" \
+      "without a window manager $(scale bare "$row" "$short"), with openbox $(scale openbox "$row" "$short")"
+  done
 done
