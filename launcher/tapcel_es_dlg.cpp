@@ -52,11 +52,43 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 }
 
 BOOL CTapcel_esDlg::LoadProgramList() {
+  // The device makes every entry here. We read the whole file and keep its text, but make only
+  // the first page's entries, all that the first frame shows and all that keys on the first
+  // page look at; the whole list is made from the kept text, the file as it was now, at the
+  // first page turn, the first rule to count the entries. A list of 10,000 entries then
+  // starts as a short one does.
   m_entries.clear();
-  m_entries = ReadProgramList();
+  ReadProgramList(0, &m_listText);
+  m_entries = ReadProgramListRest(m_listText, 0, tapcel_es::kCellsPerPage);
+  if (m_entries.size() < tapcel_es::kCellsPerPage) {
+    m_listText = ReadStop{};  // the whole list already
+  }
 
   m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
-  for (ProgramEntry& entry : m_entries) {
+  // The device looks up every entry's icon here; we look up the shown page's, and each other
+  // page's when it is first shown. The image indexes follow the order in which the pages are
+  // first shown.
+  LoadPageIcons(m_nPage);
+  return TRUE;
+}
+
+void CTapcel_esDlg::MakeWholeList() {
+  if (!m_listText.stopped) {
+    return;
+  }
+  std::vector<ProgramEntry> whole = ReadProgramListRest(m_listText, 0);
+  m_listText = ReadStop{};
+  // The same text's first entries, so the same entries as those shown, icons aside.
+  for (std::size_t i = 0; i < m_entries.size() && i < whole.size(); ++i) {
+    whole[i].iconIndex = m_entries[i].iconIndex;
+  }
+  m_entries = std::move(whole);
+}
+
+void CTapcel_esDlg::LoadPageIcons(int nPage) {
+  const tapcel_es::EntryRange range = m_pageIcons.Take(nPage, static_cast<int>(m_entries.size()));
+  for (int nIndex = range.first; nIndex < range.end; ++nIndex) {
+    ProgramEntry& entry = m_entries[nIndex];
     if (entry.path[0] == u'\0') {
       continue;
     }
@@ -67,7 +99,6 @@ BOOL CTapcel_esDlg::LoadProgramList() {
       DestroyIcon(sfi.hIcon);
     }
   }
-  return TRUE;
 }
 
 void CTapcel_esDlg::ReleaseImageList() {
@@ -112,6 +143,7 @@ void CTapcel_esDlg::CarryOut(const tapcel_es::Step& step) {
   m_nPage = step.selection.page;
   m_nSel = step.selection.cell;
   m_bPrefix = step.selection.prefix;
+  LoadPageIcons(m_nPage);  // nothing to do unless the page is shown for the first time
   switch (step.output) {
     case tapcel_es::Output::Redraw:
       InvalidateRect(nullptr, TRUE);
@@ -134,11 +166,13 @@ void CTapcel_esDlg::OnKeyUp(UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/) {
 }
 
 void CTapcel_esDlg::OnPrevPage() {
+  MakeWholeList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyPreviousPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }
 
 void CTapcel_esDlg::OnNextPage() {
+  MakeWholeList();
   const int nCount = static_cast<int>(m_entries.size());
   CarryOut(tapcel_es::ApplyNextPage({m_nPage, m_nSel, m_bPrefix}, nCount));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "launcher/mfc.h"
+#include "launcher/page_icons.h"
 #include "launcher/resource.h"
 #include "launcher/selection_rules.h"
 #include "programlist/program_list.h"
@@ -22,6 +23,8 @@ class CTapcel_esDlg : public CDialog {
   BOOL OnInitDialog() override;
 
   BOOL LoadProgramList();
+  void LoadPageIcons(int nPage);
+  void MakeWholeList();
   void LaunchSelected();
   void ReleaseImageList();
 
@@ -42,6 +45,8 @@ class CTapcel_esDlg : public CDialog {
   int m_nSel;
   bool m_bHiRes = true;
   bool m_bPrefix;
+  tapcel_es::PageIconLoads m_pageIcons;  // the pages whose icons are in m_hImageList
+  ReadStop m_listText;  // the whole list's text while m_entries holds its first page only
 
  private:
   void PaintCell(CDC& dc, int nCell);

@@ -50,6 +50,14 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit = 
 // The same for the file at ProgramListPath().
 std::vector<ProgramEntry> ReadProgramList(int limit = kNoEntryLimit, ReadStop* stop = nullptr);
 
+// The entries of a stopped read's unread rest, taken up later as the read would have gone on:
+// the file as it was, however it changed since. Up to limit entries, or with none at most
+// kMaxListEntries with the entriesBefore read before it, with the same line on standard error
+// past that bound or when memory runs out. Empty when the read did not stop. The rest may be
+// read more than once: a read with a limit of 0 keeps the whole list as its rest.
+std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore,
+                                              int limit = kNoEntryLimit);
+
 // Writes one entry as its four lines: header, name, path, parameters.
 void WriteEntryLines(crt::FILE* file, const ProgramEntry& entry);
 

@@ -49,6 +49,9 @@ std::size_t FindLineFeed(const char16_t* units, std::size_t count) {
 class PieceReader {
  public:
   explicit PieceReader(crt::FILE* file) : file_(file), units_(new char16_t[kWindowUnits]) {}
+  // The same over text already decoded (the rest of a stopped read).
+  explicit PieceReader(std::u16string_view text)
+      : file_(nullptr), text_(text), units_(new char16_t[kWindowUnits]) {}
 
   // The next piece: up to and with a line feed, or kPieceLength units; empty at the end.
   // It stays valid until the next call.
@@ -64,10 +67,16 @@ class PieceReader {
     return piece;
   }
 
-  // The last piece given and every unit after it, to the end of the file.
-  std::u16string RestFromLastPiece() {
-    std::u16string rest(units_.get() + pieceStart_, end_ - pieceStart_);
-    while (std::size_t got = crt::ReadUnits(file_, units_.get(), kWindowUnits)) {
+  // The last piece given and every unit after it, to the end of the file; room for expected
+  // units is made at once, so that a long rest is not copied as it grows.
+  std::u16string RestFromLastPiece(std::size_t expected) {
+    std::u16string rest;
+    try {
+      rest.reserve(expected);
+    } catch (const std::exception&) {
+    }
+    rest.assign(units_.get() + pieceStart_, end_ - pieceStart_);
+    while (std::size_t got = Read(units_.get(), kWindowUnits)) {
       rest.append(units_.get(), got);
     }
     return rest;
@@ -79,7 +88,7 @@ class PieceReader {
     end_ -= at_;
     at_ = 0;
     while (end_ < kWindowUnits) {
-      std::size_t got = crt::ReadUnits(file_, units_.get() + end_, kWindowUnits - end_);
+      std::size_t got = Read(units_.get() + end_, kWindowUnits - end_);
       if (got == 0) {
         atEnd_ = true;
         break;
@@ -88,7 +97,18 @@ class PieceReader {
     }
   }
 
+  std::size_t Read(char16_t* to, std::size_t room) {
+    if (file_ != nullptr) {
+      return crt::ReadUnits(file_, to, room);
+    }
+    const std::size_t got = std::min(room, text_.size());
+    std::copy_n(text_.data(), got, to);
+    text_.remove_prefix(got);
+    return got;
+  }
+
   crt::FILE* file_;
+  std::u16string_view text_;  // what is left of the text, without a file
   std::unique_ptr<char16_t[]> units_;
   std::size_t at_ = 0;
   std::size_t end_ = 0;
@@ -226,7 +246,8 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
         std::fprintf(stderr, "tapcel.ini: only the first %d entries are read\n", kMaxListEntries);
       } else if (stop) {
         stop->stopped = true;
-        stop->rest = reader.RestFromLastPiece();
+        // A unit takes at least one byte of the file.
+        stop->rest = reader.RestFromLastPiece(noSize ? 0 : static_cast<std::size_t>(bytes));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -247,4 +268,33 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
 std::vector<ProgramEntry> ReadProgramList(int limit, ReadStop* stop) {
   std::u16string path = ProgramListPath();
   return ReadProgramListFrom(path.c_str(), limit, stop);
+}
+
+std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore, int limit) {
+  if (!stop.stopped) {
+    return {};
+  }
+  const int bound = std::max(kMaxListEntries - std::max(entriesBefore, 0), 0);
+  const bool limited = limit >= 0 && limit < bound;
+  EntryGatherer found;
+  found.ExpectFileBytes(stop.rest.size());
+  std::vector<ProgramEntry> entries;
+  bool outOfMemory = false;
+  try {
+    PieceReader reader{std::u16string_view(stop.rest)};
+    if (WalkPieces(reader, limited ? limit : bound, found) && !limited) {
+      std::fprintf(stderr, "tapcel.ini: only the first %d entries are read\n", kMaxListEntries);
+    }
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  try {
+    entries = found.Make();
+  } catch (const std::bad_alloc&) {
+    outOfMemory = true;
+  }
+  if (outOfMemory) {
+    std::fprintf(stderr, "tapcel.ini: not enough memory to read the whole list\n");
+  }
+  return entries;
 }

@@ -13,9 +13,12 @@
 # conditions: warm (its caches written by the warm-up starts), a real first start (an empty
 # cache folder for each start) and a start after one listed file changed (the file touched
 # before each start, so that its kept icon answer is stale).
+# Beside the warm row, the same launcher warm with generated lists of 1,000 and 10,000 entries of
+# the same four kinds, so that what a start costs per entry shows as a ratio to the short list.
 # TAPCEL_BENCH_RUNS sets the measured starts of each row (40), TAPCEL_BENCH_WARMUP the warm-up
-# starts (3), TAPCEL_BENCH_ENTRIES the list's length (36, the most a list holds). What is missing
-# from BUILD_DIR is built first.
+# starts (3), TAPCEL_BENCH_ENTRIES the short list's length (36, the most the settings editor
+# reads), TAPCEL_BENCH_LONG_LISTS the long lists' lengths ("1000 10000"; empty for none). What is
+# missing from BUILD_DIR is built first.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
@@ -23,6 +26,7 @@ shift || true
 runs=${TAPCEL_BENCH_RUNS:-40}
 warmup=${TAPCEL_BENCH_WARMUP:-3}
 entries=${TAPCEL_BENCH_ENTRIES:-36}
+long_lists=${TAPCEL_BENCH_LONG_LISTS-1000 10000}
 rounds=4
 source "$root/scripts/setup.sh"
 
@@ -52,18 +56,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# make_launcher_folder FOLDER LAUNCHER: the launcher copied alone into FOLDER with its list, the
-# entries of four kinds in turn. Sets first_document to the list's first text file (or its
-# first entry's file when it has none).
+# make_launcher_folder FOLDER LAUNCHER [ENTRIES]: the launcher copied alone into FOLDER with its
+# list of ENTRIES (else $entries) entries, of four kinds in turn. The programs are hard links to
+# one copy, so that a long list does not copy the program thousands of times. Sets
+# first_document to the list's first text file (or its first entry's file when it has none).
 make_launcher_folder() {
-  local folder=$1 launcher=$2 n path
+  local folder=$1 launcher=$2 count=${3:-$entries} n path
   mkdir -p "$folder/items"
   cp "$launcher" "$folder/"
+  cp "$entry_program" "$folder/items/program"
   local first_entry=""
   first_document=""
-  for n in $(seq 1 "$entries"); do
+  for n in $(seq 1 "$count"); do
     case $((n % 4)) in
-      1) path=$folder/items/prog$n; cp "$entry_program" "$path" ;;
+      1) path=$folder/items/prog$n; ln "$folder/items/program" "$path" ;;
       2) path=$folder/items/app$n.desktop
          printf '[Desktop Entry]\nType=Application\nName=App %d\nExec=true\nIcon=utilities-terminal\n' \
            "$n" >"$path" ;;
@@ -91,11 +97,31 @@ add_row() {
 add_row "bare Xlib, linked as the executables (baseline)" "$baseline" plain
 add_row "bare Xlib, against the shared Xlib" "$bench/startup_bare_window_shared" plain
 add_row "layer one-window program" "$bench/startup_layer_window" plain
+# The long lists are made once (their files take a while) and shared by every launcher measured
+# with them, each from a folder of its own with a copy of the list.
+for count in $long_lists; do
+  make_launcher_folder "$folder/list$count" "$launcher" "$count"
+done
+# add_long_rows LABEL LAUNCHER NAME: a warm row for each long list; sets long_row_of[NAME,COUNT].
+declare -A long_row_of
+add_long_rows() {
+  local count
+  for count in $long_lists; do
+    mkdir -p "$folder/$3$count"
+    cp "$2" "$folder/list$count/tapcel.ini" "$folder/$3$count/"
+    add_row "$1, $count entries, warm" "$folder/$3$count/Tapcel_es" launcher
+    long_row_of[$3,$count]=$((${#labels[@]} - 1))
+  done
+}
+given=()
 for i in $(seq 1 $#); do
   program=${!i}
   if [ "${program##*/}" = Tapcel_es ]; then
     make_launcher_folder "$folder/given$i" "$program"
-    add_row "$program, warm" "$folder/given$i/Tapcel_es" launcher
+    add_row "$program, $entries entries, warm" "$folder/given$i/Tapcel_es" launcher
+    long_row_of[given$i,$entries]=$((${#labels[@]} - 1))
+    add_long_rows "$program" "$program" "given$i"
+    given+=("given$i:$program")
   else
     add_row "$program" "$program" plain
   fi
@@ -103,6 +129,8 @@ done
 make_launcher_folder "$folder/warm" "$launcher"
 add_row "Tapcel_es, $entries entries, warm" "$folder/warm/Tapcel_es" launcher
 warm_row=$((${#labels[@]} - 1))
+long_row_of[warm,$entries]=$warm_row
+add_long_rows Tapcel_es "$launcher" warm
 make_launcher_folder "$folder/first" "$launcher"
 first_cache=$folder/cache/${#labels[@]}
 add_row "Tapcel_es, first start (empty cache folder)" "$folder/first/Tapcel_es" launcher \
@@ -204,3 +232,19 @@ goal() {
 }
 echo "goal, the launcher's warm start within 1.5 x the baseline: without a window manager" \
   "$(goal bare), with openbox $(goal openbox)"
+# scale CONDITION ROW SHORT_ROW: the long list's median as a ratio to the short list's of the
+# same launcher, in the same run.
+scale() {
+  local m=${median_of[$1,$2]:-} w=${median_of[$1,$3]:-}
+  [ -n "$m" ] && [ -n "$w" ] || { echo "no whole frame"; return; }
+  local r
+  r=$(ratio "$m" "$w")
+  awk -v r="$r" 'BEGIN { exit !(r <= 1.5) }' && echo "$r (met)" || echo "$r (not met)"
+}
+for pair in "${given[@]}" "warm:Tapcel_es"; do
+  for count in $long_lists; do
+    row=${long_row_of[${pair%%:*},$count]} short=${long_row_of[${pair%%:*},$entries]}
+    echo "goal, ${pair#*:}: $count entries warm within 1.5 x its $entries-entry warm start:" \
+      "without a window manager $(scale bare "$row" "$short"), with openbox $(scale openbox "$row" "$short")"
+  done
+done

@@ -64,14 +64,34 @@ class LauncherWindow : public testing::Test {
     }
   }
 
-  // A file whose shell icon is a solid red square: a .desktop file naming a PNG by its path.
-  std::string RedIconFile() {
-    const std::string png = (folder_ / "red.png").string();
-    tapcel::gdi::WritePng(tapcel::Surface(kIconSize, kIconSize, kIconRed), png);
-    const std::string desktop = (folder_ / "red.desktop").string();
-    std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=Red\nExec=true\nIcon=" << png
-                           << "\n";
+  // A file whose shell icon is a solid square of that colour: a .desktop file naming a PNG by
+  // its path.
+  std::string IconFile(const std::string& name, std::uint32_t colour) {
+    const std::string png = (folder_ / (name + ".png")).string();
+    tapcel::gdi::WritePng(tapcel::Surface(kIconSize, kIconSize, colour), png);
+    const std::string desktop = (folder_ / (name + ".desktop")).string();
+    std::ofstream(desktop) << "[Desktop Entry]\nType=Application\nName=" << name
+                           << "\nExec=true\nIcon=" << png << "\n";
     return desktop;
+  }
+  std::string RedIconFile() { return IconFile("red", kIconRed); }
+
+  // A program that writes its arguments into the file mark.
+  std::string RecordingProgram(const std::string& mark) {
+    const std::string target = (folder_ / "target.sh").string();
+    std::ofstream(target) << "#!/bin/sh\necho \"$@\" > " << mark << "\n";
+    fs::permissions(target, fs::perms::owner_all);
+    return target;
+  }
+
+  // The first line the recording program wrote, once it is there.
+  static std::string Recorded(const std::string& mark) {
+    for (int i = 0; i < 200 && !fs::exists(mark); ++i) {
+      usleep(10000);
+    }
+    std::string args;
+    std::getline(std::ifstream(mark), args);
+    return args;
   }
 
   std::vector<Entry> Entries(int count) {
@@ -334,21 +354,126 @@ TEST_F(LauncherWindow, EveryEndReleasesTheImageListAndTheWindow) {
 }
 
 TEST_F(LauncherWindow, EnterStartsTheSelectedEntryAndTheLauncherEnds) {
-  const std::string target = (folder_ / "target.sh").string();
   const std::string mark = (folder_ / "started").string();
-  std::ofstream(target) << "#!/bin/sh\necho \"$@\" > " << mark << "\n";
-  fs::permissions(target, fs::perms::owner_all);
   std::vector<Entry> entries = Entries(5);
-  entries[4] = {"Target", target, "one two"};
+  entries[4] = {"Target", RecordingProgram(mark), "one two"};
   WriteList(entries);
   const BOOL result = Run({[&] { tapcel::headless::InjectKey(VK_RETURN, true); }});
   EXPECT_FALSE(result) << "hiding the window deactivated it, which ended the launcher";
-  for (int i = 0; i < 200 && !fs::exists(mark); ++i) {
-    usleep(10000);
+  EXPECT_EQ(Recorded(mark), "one two");
+}
+
+// Each page's icons are looked up when the page is first shown, not at start: the icons made
+// grow by the entries of each page as it is first shown, and by nothing when it comes again.
+TEST_F(LauncherWindow, APageShowsItsIconsWhenItIsFirstShown) {
+  constexpr std::uint32_t kGreen = 0x10C010, kBlue = 0x1010E0;
+  const std::string red = RedIconFile(), green = IconFile("green", kGreen),
+                    blue = IconFile("blue", kBlue);
+  std::vector<Entry> entries;
+  for (int i = 0; i < 20; ++i) {  // pages 0 and 1 full, two entries on page 2
+    entries.push_back({"Entry " + std::to_string(i + 1), i < 9 ? red : i < 18 ? green : blue, ""});
   }
-  std::string args;
-  std::getline(std::ifstream(mark), args);
-  EXPECT_EQ(args, "one two");
+  WriteList(entries);
+  struct Seen {
+    std::uint32_t cell0, cell1, cell2, cell8;
+    int iconsMade;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&] {
+    seen.push_back({CellCentre(0), CellCentre(1), CellCentre(2), CellCentre(8),
+                    tapcel::gdi::CountCreatedObjects().icons});
+  };
+  Run({[&] { look(), Key(VK_F1); },  // previous page from the first: the last, page 2
+       [&] { look(), Key(VK_F2); },  // next page from the last: the first again
+       [&] { look(), Key(VK_F2); },  // page 1
+       [&] { look(), Key(VK_F1); },  // page 0 once more
+       [&] {
+         look();
+         tapcel::headless::InjectFocusToOtherProgram();
+       }});
+  struct Expected {
+    const char* page;
+    std::uint32_t cell0, cell1, cell2, cell8;
+    int newIcons;
+  };
+  const std::vector<Expected> expected = {
+      {"0 at start", kIconRed, kIconRed, kIconRed, kIconRed, 0},
+      {"2", kBlue, kBlue, kButtonFace, kButtonFace, 2},
+      {"0 again", kIconRed, kIconRed, kIconRed, kIconRed, 0},
+      {"1", kGreen, kGreen, kGreen, kGreen, 9},
+      {"0 once more", kIconRed, kIconRed, kIconRed, kIconRed, 0},
+  };
+  ASSERT_EQ(seen.size(), expected.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "page " << expected[i].page);
+    EXPECT_EQ(seen[i].cell0, expected[i].cell0);
+    EXPECT_EQ(seen[i].cell1, expected[i].cell1);
+    EXPECT_EQ(seen[i].cell2, expected[i].cell2);
+    EXPECT_EQ(seen[i].cell8, expected[i].cell8);
+    if (i > 0) {
+      EXPECT_EQ(seen[i].iconsMade - seen[i - 1].iconsMade, expected[i].newIcons);
+    }
+  }
+}
+
+// The first page turn makes the entries past the first page from the file as it was at the
+// start: a list saved anew in between reaches the launcher at its next start, not at a page turn.
+TEST_F(LauncherWindow, AListSavedWhileItIsOpenShowsAtTheNextStart) {
+  constexpr std::uint32_t kGreen = 0x10C010;
+  const std::string red = RedIconFile(), green = IconFile("green", kGreen);
+  std::vector<Entry> before, after;
+  for (int i = 0; i < 20; ++i) {
+    before.push_back({"Entry " + std::to_string(i + 1), i < 9 ? red : green, ""});
+    after.push_back({"Entry " + std::to_string(i + 1), red, ""});
+  }
+  WriteList(before);
+  std::uint32_t page1 = 0;
+  Run({[&] {
+         WriteList(after);
+         Key(VK_F2);
+       },
+       [&] {
+         page1 = CellCentre(0);
+         tapcel::headless::InjectFocusToOtherProgram();
+       }});
+  EXPECT_EQ(page1, kGreen) << "page 1 as the list was at the start";
+}
+
+// A list of 10,000 entries: the previous page from the first is the last, which holds the one
+// entry 10,000 with its icon; another page back, the kana key and O start the entry of cell 9.
+TEST_F(LauncherWindow, ALongListPagesFromTheFirstToTheLastAndStartsThere) {
+  constexpr int kCount = 10000;
+  constexpr std::uint32_t kBlue = 0x1010E0;
+  const std::string mark = (folder_ / "started").string();
+  const std::string red = RedIconFile(), blue = IconFile("blue", kBlue);
+  const std::string target = RecordingProgram(mark);
+  std::vector<Entry> entries;
+  for (int i = 0; i < kCount; ++i) {
+    entries.push_back({"Entry " + std::to_string(i + 1), i == kCount - 1 ? blue : red, ""});
+  }
+  constexpr int kCell9OfPageBeforeLast = (kCount - 1) / 9 * 9 - 1;  // entry 9,999
+  entries[kCell9OfPageBeforeLast] = {"Target", target, "entry 9999"};
+  WriteList(entries);
+  std::uint32_t lastCell0 = 0, lastCell1 = 0, lastSelected = 0;
+  bool nameOnLast = true;
+  const BOOL result = Run({[&] { Key(VK_F1); },
+                           [&] {
+                             lastCell0 = CellCentre(0);
+                             lastCell1 = CellCentre(1);
+                             lastSelected = CellCentre(tapcel_es::kCentreCell);
+                             nameOnLast = NameBarHasText();
+                             Key(VK_F1);
+                           },
+                           [&] {
+                             Key(VK_KANA);
+                             Key('O');
+                           }});
+  EXPECT_EQ(lastCell0, kBlue) << "the last page shows entry 10,000's own icon";
+  EXPECT_EQ(lastCell1, kButtonFace);
+  EXPECT_EQ(lastSelected, kYellow);
+  EXPECT_FALSE(nameOnLast) << "the centre cell of the last page is empty";
+  EXPECT_FALSE(result);
+  EXPECT_EQ(Recorded(mark), "entry 9999");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the program list reader, with and without the settings editor's
 // limit, and checks what must hold for any file: the limited read is a prefix of the full one,
 // it stops exactly when there are more entries than the limit, its unread rest holds the
-// remaining entries, and what WriteEntryLines writes reads back as the same entries.
+// remaining entries (written back, and made into entries later), and what WriteEntryLines
+// writes reads back as the same entries.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -67,6 +68,21 @@ void Save(const char16_t* path, const std::vector<ProgramEntry>& entries, const 
   Check(crt::fclose(file) == 0);
 }
 
+// The rest of a stopped read, made later, holds the entries after the first, and with a limit
+// as many of them.
+void CheckRest(const ReadStop& stop, const std::vector<ProgramEntry>& all, std::size_t first) {
+  const std::vector<ProgramEntry> rest = ReadProgramListRest(stop, static_cast<int>(first));
+  Check(first + rest.size() == all.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    Check(SameTexts(rest[i], all[first + i]));
+  }
+  const std::vector<ProgramEntry> some = ReadProgramListRest(stop, static_cast<int>(first), 9);
+  Check(some.size() == std::min<std::size_t>(rest.size(), 9));
+  for (std::size_t i = 0; i < some.size(); ++i) {
+    Check(SameTexts(some[i], rest[i]));
+  }
+}
+
 void CheckLimitedRead(const char16_t* path, const std::vector<ProgramEntry>& all) {
   ReadStop stop;
   std::vector<ProgramEntry> shown = ReadProgramListFrom(path, kSettingsEntryLimit, &stop);
@@ -78,6 +94,7 @@ void CheckLimitedRead(const char16_t* path, const std::vector<ProgramEntry>& all
   for (std::size_t i = 0; i < shown.size(); ++i) {
     Check(SameTexts(shown[i], all[i]));
   }
+  CheckRest(stop, all, shown.size());
 }
 
 void CheckRoundTrips(const char16_t* input, const char16_t* scratch,
@@ -112,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadStop none;
   Check(ReadProgramListFrom(input.path(), 0, &none).empty());
   Check(none.stopped == !all.empty());
+  CheckRest(none, all, 0);  // a read stopped at once keeps the whole list as its rest
   CheckRoundTrips(input.path(), scratch.path(), all);
   return 0;
 }
