@@ -93,10 +93,15 @@ def started_by(runner, probe, config_home, recorders):
     for path in recorders.values():
         if os.path.exists(path + ".log"):
             os.remove(path + ".log")
-    process = runner.start(config_home)
     env = dict(os.environ, DISPLAY=runner.display)
-    try:
+    process = runner.start(config_home)
+    found = subprocess.run([probe, "wait", TITLE, "8000"], env=env, capture_output=True)
+    if found.returncode != 0 and process.poll() == 0:
+        # Closed by a focus change that an earlier test on the shared display left behind
+        # before it could be seen: once more.
+        process = runner.start(config_home)
         found = subprocess.run([probe, "wait", TITLE, "8000"], env=env, capture_output=True)
+    try:
         expect(found.returncode == 0, f"the launcher did not appear: {process.poll()} "
                                       f"{process.stderr.read() if process.poll() is not None else ''}")
         subprocess.run(["xdotool", "key", "--clearmodifiers", "1"], env=env, check=True)

@@ -149,6 +149,13 @@ void HeadlessBackend::SetTextInput(backend::SurfaceId surface, bool enabled) {
   }
 }
 
+void HeadlessBackend::SetIcons(backend::SurfaceId surface,
+                               const std::vector<backend::IconPixels>& icons) {
+  if (SurfaceRecord* record = Lookup(surface)) {
+    record->icons = icons;
+  }
+}
+
 bool HeadlessBackend::WaitInput(backend::InputEvent& event, int timeoutMs) {
   if (input_.empty()) {
     // Time does not pass here: a wait with a limit ends at once.

@@ -21,6 +21,7 @@ class HeadlessBackend : public backend::Backend {
     bool textInput = false;
     int presents = 0;
     Surface pixels;
+    std::vector<backend::IconPixels> icons;
   };
   struct ForeignWindow {
     std::u16string className;
@@ -39,6 +40,7 @@ class HeadlessBackend : public backend::Backend {
   void Present(backend::SurfaceId surface, const Surface& pixels,
                const backend::Rect& changed) override;
   void SetTextInput(backend::SurfaceId surface, bool enabled) override;
+  void SetIcons(backend::SurfaceId surface, const std::vector<backend::IconPixels>& icons) override;
   bool WaitInput(backend::InputEvent& event, int timeoutMs) override;
   int ScreenWidth() override { return width_; }
   int ScreenHeight() override { return height_; }

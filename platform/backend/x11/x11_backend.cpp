@@ -10,6 +10,7 @@
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/foreign_windows.h"
 #include "platform/backend/x11/instance_name.h"
+#include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/surface_window.h"
 #include "platform/base/idle_work.h"
 
@@ -36,7 +37,8 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)),
       textInput_(*connection_),
       claims_(*connection_),
-      translator_(*connection_, surfaces_, textInput_) {
+      translator_(*connection_, surfaces_, textInput_),
+      startupId_(TakeStartupId()) {
   // Every program asks for the screen before its first window: the extension is asked for now
   // and the monitors with the instance claim (or at the first question), so that both answers
   // come with round trips made anyway instead of two of their own, each of which the server
@@ -69,6 +71,9 @@ SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   SurfaceRecord* owner = surfaces_.Find(desc.owner);
   SurfaceRecord record;
   record.window = CreateSurfaceWindow(*connection_, desc, owner ? owner->window : None);
+  if (!startupId_.empty() && owner == nullptr) {
+    SetStartupId(*connection_, record.window, startupId_);
+  }
   record.place = ClampToX(desc.x, desc.y, desc.width, desc.height);
   record.image = std::make_unique<WindowImage>(*connection_, record.window);
   // Not flushed: nothing shows until the window is mapped, and the map, a present or the next
@@ -89,6 +94,7 @@ void X11Backend::ShowSurface(SurfaceId surface, bool visible) {
     return;
   }
   Display* d = connection_->display();
+  record->shown = visible;
   if (visible) {
     // A window manager may have moved the window while it was hidden; the program's place wins.
     SetPlacementHints(*connection_, record->window, record->place);
@@ -144,8 +150,23 @@ void X11Backend::FocusSurface(SurfaceId surface) {
 }
 
 void X11Backend::Present(SurfaceId surface, const Surface& pixels, const Rect& changed) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  record->image->Present(pixels, changed);
+  // Sent after the frame, so the desktop hears that the start is complete only once it shows.
+  if (record->shown && !startupId_.empty()) {
+    SendStartupRemove(*connection_, record->window, startupId_);
+    startupId_.clear();
+    XFlush(connection_->display());
+  }
+}
+
+void X11Backend::SetIcons(SurfaceId surface, const std::vector<IconPixels>& icons) {
   if (SurfaceRecord* record = surfaces_.Find(surface)) {
-    record->image->Present(pixels, changed);
+    SetWindowIcons(*connection_, record->window, icons);
+    FlushIfShown(*record);
   }
 }
 

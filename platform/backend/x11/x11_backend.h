@@ -30,6 +30,7 @@ class X11Backend final : public Backend {
   void FocusSurface(SurfaceId surface) override;
   void Present(SurfaceId surface, const Surface& pixels, const Rect& changed) override;
   void SetTextInput(SurfaceId surface, bool enabled) override;
+  void SetIcons(SurfaceId surface, const std::vector<IconPixels>& icons) override;
   bool WaitInput(InputEvent& event, int timeoutMs) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
@@ -67,6 +68,8 @@ class X11Backend final : public Backend {
   // several times in a row, and it only changes while the program sleeps.
   std::optional<ScreenSize> screen_;
   std::optional<xcb_randr_get_monitors_cookie_t> monitorQuery_;  // asked for, not yet taken
+  // The id of this program's start that its launcher passed, until the first frame is shown.
+  std::string startupId_;
 };
 
 }  // namespace tapcel::backend::x11

@@ -1,5 +1,5 @@
 // The backend's rules that need no X server: the key table, the focus rule, text conversion
-// and the instance selection's name.
+// the instance selection's name and the startup-notification message.
 #include <gtest/gtest.h>
 
 // After gtest: X.h defines None as a macro.
@@ -9,6 +9,7 @@
 #include "platform/backend/x11/focus_rule.h"
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/utf.h"
 
 namespace tapcel::backend::x11 {
@@ -136,6 +137,30 @@ TEST(InstanceNameTest, FixedFormDistinctPerKey) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a, InstanceSelectionName("/opt/tapcel/Tapcel_es"));
   EXPECT_EQ(InstanceSelectionName("").size(), a.size());
+}
+
+TEST(StartupNotificationTest, TheRemoveMessageIsQuotedZeroEndedAndCutIn20BytePieces) {
+  struct Case {
+    std::string id;
+    std::string text;  // the whole message without its padding
+  };
+  const Case cases[] = {
+      {"short", std::string("remove: ID=\"short\"") + '\0'},
+      {"tapcel-es-1234_TIME5678", std::string("remove: ID=\"tapcel-es-1234_TIME5678\"") + '\0'},
+      {"a \"b\" \\c", std::string("remove: ID=\"a \\\"b\\\" \\\\c\"") + '\0'},
+      {"", std::string("remove: ID=\"\"") + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::vector<std::array<char, 20>> pieces = StartupRemoveMessage(c.id);
+    ASSERT_EQ(pieces.size(), (c.text.size() + 19) / 20);
+    std::string joined;
+    for (const auto& piece : pieces) {
+      joined.append(piece.data(), piece.size());
+    }
+    EXPECT_EQ(joined.substr(0, c.text.size()), c.text);
+    EXPECT_EQ(joined.find_first_not_of('\0', c.text.size()), std::string::npos);  // zero padding
+  }
 }
 
 }  // namespace
