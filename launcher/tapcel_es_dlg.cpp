@@ -153,6 +153,15 @@ void CTapcel_esDlg::LaunchSelected() {
   const ProgramEntry& entry = m_entries[nIndex];
   ShowWindow(SW_HIDE);
 
+  // An entry whose path or parameters did not fit their field is not started but refused with
+  // the shell's message, as a failed start is: the cut path may name another program, and cut
+  // parameters other arguments. The window stays hidden and ends once the box is gone.
+  if (entry.pathCut || entry.paramCut) {
+    tapcel::shell::ShowOpenFailure(nullptr, entry.path,
+                                   entry.pathCut ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_LENGTH);
+    return;
+  }
+
   SHELLEXECUTEINFO sei = {};
   sei.cbSize = sizeof(sei);
   sei.fMask = SEE_MASK_NOCLOSEPROCESS;

@@ -11,4 +11,9 @@ struct ProgramEntry {
   char16_t path[kEntryTextSize] = {};
   char16_t param[kEntryTextSize] = {};
   std::int32_t iconIndex = -1;  // the launcher's image list index; -1 for none
+  // The file's value was longer than the field and is held cut: it names another file or
+  // other parameters than the file does, so the entry is not to be started. A name that is
+  // cut only shows shorter, so it has no mark.
+  bool pathCut = false;
+  bool paramCut = false;
 };

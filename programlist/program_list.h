@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ inline constexpr int kSettingsEntryLimit = 36;
 // The most entries any read keeps: far above a real list, and it bounds what a list of header
 // lines alone can cost in memory (each entry is a fixed-size record).
 inline constexpr int kMaxListEntries = 100000;
+// The largest list file read: that many entries with every text at its longest take less than
+// half of it. A bigger file is no list (a runaway or sparse file would hold the start for
+// minutes) and reads as a missing one.
+inline constexpr std::uintmax_t kMaxListFileBytes = std::uintmax_t{256} << 20;
 inline constexpr std::size_t kListPathSize = 256;  // 255 units and the terminating zero
 inline constexpr int kLineBound = 200;             // one read takes at most 199 units
 
@@ -61,7 +66,8 @@ ProgramListPlace ProgramListPlaceNow();
 // The list file both programs read: ProgramListPlaceNow().read.
 std::u16string ProgramListPath();
 
-// The entries of the file at path in file order; an empty list when it cannot be opened.
+// The entries of the file at path in file order; an empty list when it cannot be opened, is no
+// regular file (a FIFO, a device) or is larger than kMaxListFileBytes.
 // A limit of n stops reading at the (n+1)th header line; stop, when given, tells where. Past
 // kMaxListEntries, or when memory runs out, the entries found so far are kept and one line on
 // standard error says so.

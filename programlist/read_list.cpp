@@ -149,9 +149,13 @@ class EntryGatherer {
       for (std::size_t field = 0; field < kFieldCount; ++field) {
         const Span& value = entries_[i].values[field];
         // Left open by the platform: an overlong value (only a hand-edited file has one) is
-        // cut.
-        crt::CopyTruncated(entries[i].*kFieldKeys[field].text, kEntryTextSize,
-                           values_.data() + value.offset, value.length);
+        // cut, and the cut is marked, so that the launcher does not start what the cut names.
+        const FieldKey& key = kFieldKeys[field];
+        crt::CopyTruncated(entries[i].*key.text, kEntryTextSize, values_.data() + value.offset,
+                           value.length);
+        if (key.cut != nullptr) {
+          entries[i].*key.cut = value.length >= kEntryTextSize;
+        }
       }
     }
     return entries;
@@ -203,12 +207,17 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   if (!file) {
     return {};
   }
+  std::error_code noSize;
+  const std::uintmax_t bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
+  if (!noSize && bytes > kMaxListFileBytes) {
+    crt::fclose(file);
+    return {};
+  }
   // Left open by the platform: memory running out ends the reading with the entries found (or
   // none, when not even their records fit), and says so.
   EntryGatherer found;
   std::vector<ProgramEntry> entries;
-  std::error_code noSize;
-  found.ExpectFileBytes(std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize));
+  found.ExpectFileBytes(noSize ? 0 : bytes);
   bool outOfMemory = false;
   try {
     PieceReader reader(file);

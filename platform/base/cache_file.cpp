@@ -1,12 +1,13 @@
 #include "platform/base/cache_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/file_replace.h"
 
 namespace tapcel::base {
@@ -20,22 +21,22 @@ struct Header {
   std::uint64_t payloadBytes;
 };
 
-// A symbolic link is not followed (someone else may have put it there), and a FIFO put in a
-// cache file's place does not block the start.
-int OpenCache(const CacheFile& file) {
-  return file.path.empty()
-             ? -1
-             : open(file.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+// A symbolic link is not followed (someone else may have put it there), and a FIFO or device
+// put in a cache file's place reads as no cache.
+BoundedFile OpenCache(const CacheFile& file, std::size_t maxPayloadBytes) {
+  const std::size_t bound =
+      maxPayloadBytes > SIZE_MAX - sizeof(Header) ? SIZE_MAX : maxPayloadBytes + sizeof(Header);
+  return BoundedFile::Open(file.path, bound, Links::Refuse);
 }
 
 // Reads the header and the payload into payload, with a byte more asked for so that a longer
 // file shows as one; the payload's size when the whole file is this cache's.
-std::optional<std::size_t> ReadWhole(int fd, const CacheFile& file, iovec payload) {
+std::optional<std::size_t> ReadWhole(const BoundedFile& opened, const CacheFile& file,
+                                     iovec payload) {
   Header header{};
   char extra = 0;
   iovec parts[] = {{&header, sizeof header}, payload, {&extra, 1}};
-  const ssize_t got = preadv(fd, parts, 3, 0);
-  close(fd);
+  const ssize_t got = preadv(opened.fd(), parts, 3, 0);
   if (got < static_cast<ssize_t>(sizeof header) || header.name != file.name ||
       header.version != file.version || header.stamp != file.stamp ||
       header.payloadBytes > payload.iov_len ||
@@ -95,19 +96,12 @@ std::int64_t ModifiedNs(const struct stat& info) {
 }
 
 std::optional<std::string> ReadCache(const CacheFile& file, std::size_t maxBytes) {
-  const int fd = OpenCache(file);
-  if (fd < 0) {
+  const BoundedFile opened = OpenCache(file, maxBytes);
+  if (!opened || opened.size() < sizeof(Header)) {
     return std::nullopt;
   }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_size < static_cast<off_t>(sizeof(Header)) ||
-      static_cast<std::size_t>(info.st_size) - sizeof(Header) > maxBytes) {
-    close(fd);
-    return std::nullopt;
-  }
-  std::string payload(static_cast<std::size_t>(info.st_size) - sizeof(Header), '\0');
-  if (!ReadWhole(fd, file, {payload.data(), payload.size()})) {
+  std::string payload(opened.size() - sizeof(Header), '\0');
+  if (!ReadWhole(opened, file, {payload.data(), payload.size()})) {
     return std::nullopt;
   }
   return payload;
@@ -115,8 +109,8 @@ std::optional<std::string> ReadCache(const CacheFile& file, std::size_t maxBytes
 
 std::optional<std::size_t> ReadCacheInto(const CacheFile& file, void* buffer,
                                          std::size_t capacity) {
-  const int fd = OpenCache(file);
-  return fd < 0 ? std::nullopt : ReadWhole(fd, file, {buffer, capacity});
+  const BoundedFile opened = OpenCache(file, capacity);
+  return opened ? ReadWhole(opened, file, {buffer, capacity}) : std::nullopt;
 }
 
 bool WriteCache(const CacheFile& file, std::string_view payload) {

@@ -50,8 +50,8 @@ constexpr std::uint32_t CacheName(const char (&letters)[5]) {
 
 // The payload, when it is at most maxBytes.
 std::optional<std::string> ReadCache(const CacheFile& file, std::size_t maxBytes);
-// The payload straight into buffer, in one read and without asking the file's size first: the
-// payload's size when it fits capacity, nullopt otherwise.
+// The payload straight into buffer, in one read: the payload's size when it fits capacity,
+// nullopt otherwise (and for anything but a regular file).
 std::optional<std::size_t> ReadCacheInto(const CacheFile& file, void* buffer, std::size_t capacity);
 // Replaces the file whole (file_replace.h), making its folders. Best effort: a cache that cannot
 // be written only costs the next start time.

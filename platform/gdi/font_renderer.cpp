@@ -1,8 +1,6 @@
 #include "platform/gdi/font_renderer.h"
 
-#include <fcntl.h>
 #include <ft2build.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include FT_FREETYPE_H
 
@@ -10,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/idle_work.h"
 #include "platform/gdi/gdi.h"
 
@@ -103,18 +102,13 @@ void CloseFontFile(FT_Stream stream) {
 
 // Null when the file cannot be opened.
 FontStream* OpenFontStream(const std::string& path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return nullptr;
-  }
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || info.st_size <= 0) {
-    close(fd);
+  base::BoundedFile file = base::BoundedFile::Open(path, kMaxFontFileBytes);
+  if (!file || file.size() == 0) {
     return nullptr;
   }
   auto* font = new FontStream;
-  font->fd = fd;
-  font->record.size = static_cast<unsigned long>(info.st_size);
+  font->record.size = static_cast<unsigned long>(file.size());
+  font->fd = file.Release();
   font->record.descriptor.pointer = font;
   font->record.read = ReadFontBytes;
   font->record.close = CloseFontFile;

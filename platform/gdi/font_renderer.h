@@ -3,6 +3,7 @@
 // glyph that the cache of an earlier run lacks.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,10 @@
 #include "platform/gdi/glyph_cache.h"
 
 namespace tapcel::gdi {
+
+// The largest font file opened. The largest CJK collections are tens of megabytes, and
+// FreeType reads only the pieces it needs, so this keeps out only what is no font at all.
+inline constexpr std::size_t kMaxFontFileBytes = std::size_t{512} << 20;
 
 class FontRenderer {
  public:

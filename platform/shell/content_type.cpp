@@ -1,9 +1,15 @@
 #include "platform/shell/content_type.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/base/bounded_file.h"
+#include "platform/shell/gio_files.h"
 #include "platform/shell/gio_library.h"
+#include "platform/shell/shell_state.h"
+#include "platform/shell/xdg_dirs.h"
 
 namespace tapcel::shell {
 namespace {
@@ -51,13 +57,41 @@ void AppendUnique(std::vector<std::string>* names, std::string name) {
   names->push_back(std::move(name));
 }
 
+// GIO for typing files, unless a file it would read for that is a FIFO or a device.
+const GioLibrary* GioForTypes() {
+  auto& state = State();
+  if (!state.typeFilesSafe) {
+    state.typeFilesSafe = TypeFilesAreSafe(DataSearchPath());
+  }
+  return *state.typeFilesSafe ? Gio() : nullptr;
+}
+
+// GIO for finding applications, which types files too, unless a file it would read is one.
+const GioLibrary* GioForApps() {
+  auto& state = State();
+  if (!state.appFilesSafe) {
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    std::vector<std::string> config{ConfigHome()};
+    for (std::string& folder : ConfigDirs()) {
+      config.push_back(std::move(folder));
+    }
+    state.appFilesSafe =
+        AppFilesAreSafe(config, DataSearchPath(), desktops != nullptr ? desktops : "");
+  }
+  return *state.appFilesSafe ? GioForTypes() : nullptr;
+}
+
 }  // namespace
+
+bool ContentTypesKnown() {
+  return GioForTypes() != nullptr;
+}
 
 std::string ContentTypeOf(const std::string& path, bool isDirectory) {
   if (isDirectory) {
     return "inode/directory";
   }
-  const GioLibrary* gio = Gio();
+  const GioLibrary* gio = GioForTypes();
   if (gio == nullptr) {
     return kUnknownType;
   }
@@ -66,20 +100,19 @@ std::string ContentTypeOf(const std::string& path, bool isDirectory) {
   if (!uncertain) {
     return type;
   }
+  // Only a regular file is looked into: a FIFO or a device is typed by its name alone.
   guchar head[kSniffBytes];
   gsize length = 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    const ssize_t got = read(fd, head, sizeof head);
+  if (const base::BoundedFile file = base::BoundedFile::Open(path, SIZE_MAX)) {
+    const ssize_t got = pread(file.fd(), head, sizeof head, 0);
     length = got > 0 ? static_cast<gsize>(got) : 0;
-    close(fd);
   }
   return TakeString(*gio, gio->contentTypeGuess(path.c_str(), head, length, nullptr));
 }
 
 std::vector<std::string> IconNamesForContentType(const std::string& contentType) {
   std::vector<std::string> names;
-  const GioLibrary* gio = Gio();
+  const GioLibrary* gio = GioForTypes();
   if (gio == nullptr) {
     return names;
   }
@@ -98,14 +131,14 @@ std::vector<std::string> IconNamesForContentType(const std::string& contentType)
 }
 
 std::string GenericIconOfKind(const std::string& contentType) {
-  const GioLibrary* gio = Gio();
+  const GioLibrary* gio = GioForTypes();
   const bool text = contentType.rfind("text/", 0) == 0 ||
                     (gio != nullptr && gio->contentTypeIsA(contentType.c_str(), "text/plain"));
   return text ? "text-x-generic" : "application-x-generic";
 }
 
 std::optional<DefaultApp> DefaultAppForType(const std::string& contentType) {
-  const GioLibrary* gio = Gio();
+  const GioLibrary* gio = GioForApps();
   if (gio == nullptr) {
     return std::nullopt;
   }
@@ -113,7 +146,7 @@ std::optional<DefaultApp> DefaultAppForType(const std::string& contentType) {
 }
 
 std::optional<DefaultApp> DefaultAppForUriScheme(const std::string& scheme) {
-  const GioLibrary* gio = Gio();
+  const GioLibrary* gio = GioForApps();
   if (gio == nullptr) {
     return std::nullopt;
   }

@@ -8,6 +8,11 @@
 
 namespace tapcel::shell {
 
+// Without GIO, or while a file GIO would read is a FIFO or a device (gio_files.h), every file
+// is of one unknown type with the generic icon, and no type has a default application.
+// Whether types are known now: an answer given without them is not one to keep.
+bool ContentTypesKnown();
+
 // The content type of an existing file: "inode/directory" for a folder, otherwise guessed from
 // the name and, when the name leaves doubt, from the first bytes of the file.
 std::string ContentTypeOf(const std::string& path, bool isDirectory);

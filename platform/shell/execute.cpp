@@ -109,6 +109,15 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   return TRUE;
 }
 
+namespace tapcel::shell {
+
+void ShowOpenFailure(HWND owner, LPCWSTR file, DWORD error) {
+  State().lastError = error;
+  ShowFailureNotice(owner, DescribeFailure(file != nullptr ? file : u"", error));
+}
+
+}  // namespace tapcel::shell
+
 // The handle only names the program: it was never this process's child (it was started through
 // an intermediate that is already reaped), so closing it leaves nothing to wait for.
 BOOL CloseHandle(HANDLE handle) {

@@ -182,6 +182,11 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
   if (S_ISDIR(info.st_mode)) {
     return PlanApp(DefaultAppForType("inode/directory"), {Absolute(path)}, true, viaLink);
   }
+  // A FIFO or a device is not read as an entry nor handed to an application (an open of it
+  // could wait for ever): it fails as a file that does not open.
+  if (!S_ISREG(info.st_mode)) {
+    return Failed(ERROR_OPEN_FAILED);
+  }
   if (EndsWith(path, ".desktop")) {
     std::optional<DesktopEntry> entry = ReadDesktopEntry(path);
     std::vector<std::string> files;

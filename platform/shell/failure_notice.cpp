@@ -21,6 +21,10 @@ std::u16string ReasonText(DWORD error) {
       return u"このファイルは実行できない形式です。";
     case ERROR_NOT_ENOUGH_MEMORY:
       return u"メモリが不足しています。";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return u"パスが長すぎます。";
+    case ERROR_BAD_LENGTH:
+      return u"パラメーターが長すぎます。";
     default:
       return u"ファイルを開けませんでした。";
   }

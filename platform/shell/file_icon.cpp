@@ -92,8 +92,8 @@ IconImage Image(const std::string& file, int size) {
 
 // Folder: the folder icon. Desktop entry: its Icon=. Executable: the icon of the installed
 // application that runs it, else the generic executable icon. Any other file: the icons of its
-// content type. keepable is false when GIO is missing: the answer would change once it is
-// installed.
+// content type. keepable is false when types are not known (no GIO): the answer would change
+// once they are.
 IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* keepable) {
   IconChoice choice;
   if (S_ISDIR(info.st_mode)) {
@@ -108,7 +108,7 @@ IconChoice ChooseIconOf(const std::string& path, const struct stat& info, bool* 
     const std::string type = ContentTypeOf(path, false);
     choice.names = IconNamesForContentType(type);
     choice.fallbacks = {GenericIconOfKind(type)};
-    *keepable = Gio() != nullptr;
+    *keepable = ContentTypesKnown();
   }
   return choice;
 }

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/shell/key_file.h"
+#include "platform/base/bounded_file.h"
 
 namespace tapcel::shell {
 namespace {
-
-constexpr int kMaxSide = 4096;  // larger images are refused: an icon never needs them
 
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() &&
@@ -58,12 +56,17 @@ void SourceSpan(int dest, int destSize, int srcSize, double* begin, double* end)
 }  // namespace
 
 std::optional<ArgbImage> ReadPng(const std::string& path) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
+  std::string bytes;
+  if (!base::ReadBoundedFile(path, kMaxPngBytes, &bytes)) {
     return std::nullopt;
   }
-  if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+    return std::nullopt;
+  }
+  // The header's size is checked before the pixels are made: a small file can claim any.
+  if (png.width == 0 || png.height == 0 || png.width > kMaxIconSide || png.height > kMaxIconSide) {
     png_image_free(&png);
     return std::nullopt;
   }
@@ -130,7 +133,7 @@ ArgbImage FitInSquare(const ArgbImage& image, int size) {
 }
 
 std::optional<ArgbImage> LoadIconImage(const std::string& path, int size) {
-  if (size <= 0 || size > kMaxSide) {
+  if (size <= 0 || size > kMaxIconSide) {
     return std::nullopt;
   }
   std::optional<ArgbImage> image;
@@ -138,7 +141,7 @@ std::optional<ArgbImage> LoadIconImage(const std::string& path, int size) {
     image = RenderSvg(path, size);
   } else if (EndsWith(path, ".xpm")) {
     std::string text;
-    if (ReadSmallFile(path, &text, 4 << 20)) {
+    if (base::ReadBoundedFile(path, kMaxXpmBytes, &text)) {
       image = ParseXpm(text);
     }
   } else {

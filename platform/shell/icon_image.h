@@ -11,6 +11,18 @@
 
 namespace tapcel::shell {
 
+// The largest image side an icon file may have, and the largest size one is drawn at: themes
+// install icons up to this, and a file that claims more (a small file can claim any size) is
+// refused before its pixels are made, as a file that is not there.
+inline constexpr int kMaxIconSide = 1024;
+// The largest icon files read, each of which reads as missing past its bound.
+// A 1024-square PNG stored without compression is 4 MiB.
+inline constexpr std::size_t kMaxPngBytes = 8 << 20;
+// Room for the largest XPM the side bound allows, at four characters a pixel.
+inline constexpr std::size_t kMaxXpmBytes = 8 << 20;
+// SVG icons with embedded bitmaps reach a few megabytes.
+inline constexpr std::size_t kMaxSvgBytes = 8 << 20;
+
 struct ArgbImage {
   int width = 0;
   int height = 0;

@@ -1,9 +1,9 @@
 #include "platform/shell/icon_theme_cache.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/base/bounded_file.h"
 
 namespace tapcel::shell {
 namespace {
@@ -31,18 +31,14 @@ std::uint32_t NameHash(std::string_view name) {
 std::unique_ptr<ThemeCache> ThemeCache::Open(const std::string& themeRoot) {
   const std::string path = themeRoot + "/icon-theme.cache";
   struct stat folder {};
-  struct stat file {};
-  if (stat(themeRoot.c_str(), &folder) != 0 || stat(path.c_str(), &file) != 0 ||
-      file.st_mtime < folder.st_mtime || file.st_size < 12) {
+  const base::BoundedFile file = base::BoundedFile::Open(path, kMaxThemeCacheBytes);
+  // A cache older than its folder no longer lists every icon, as GTK's rule has it (seconds).
+  if (!file || file.size() < 12 || stat(themeRoot.c_str(), &folder) != 0 ||
+      file.modifiedNs() / 1000000000 < folder.st_mtime) {
     return nullptr;
   }
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return nullptr;
-  }
-  const auto size = static_cast<std::size_t>(file.st_size);
-  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  close(fd);
+  const std::size_t size = file.size();
+  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd(), 0);
   if (map == MAP_FAILED) {
     return nullptr;
   }

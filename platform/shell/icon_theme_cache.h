@@ -4,6 +4,7 @@
 // look-up. A cache older than its theme folder is ignored, as GTK ignores it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,9 @@
 #include <unordered_map>
 
 namespace tapcel::shell {
+
+// The largest themes' caches are a few megabytes; a bigger file is not one, and is not mapped.
+inline constexpr std::size_t kMaxThemeCacheBytes = 64 << 20;
 
 class ThemeCache {
  public:

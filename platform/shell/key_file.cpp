@@ -1,8 +1,6 @@
 #include "platform/shell/key_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/base/bounded_file.h"
 
 namespace tapcel::shell {
 namespace {
@@ -66,27 +64,7 @@ const KeyFileGroup* FindGroup(const std::vector<KeyFileGroup>& groups, std::stri
 }
 
 bool ReadSmallFile(const std::string& path, std::string* bytes, std::size_t maxBytes) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  struct stat info {};
-  bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-            static_cast<std::size_t>(info.st_size) <= maxBytes;
-  if (ok) {
-    bytes->resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < bytes->size()) {
-      const ssize_t got = read(fd, bytes->data() + done, bytes->size() - done);
-      if (got <= 0) {
-        break;
-      }
-      done += static_cast<std::size_t>(got);
-    }
-    bytes->resize(done);
-  }
-  close(fd);
-  return ok;
+  return base::ReadBoundedFile(path, maxBytes, bytes);
 }
 
 std::string UnescapeValue(std::string_view value) {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/bounded_file.h"
+
 namespace tapcel::shell {
 
 struct KeyFileGroup {
@@ -23,8 +25,10 @@ std::vector<KeyFileGroup> ParseKeyFile(std::string_view text);
 // The named group; null when the file has none.
 const KeyFileGroup* FindGroup(const std::vector<KeyFileGroup>& groups, std::string_view name);
 
-// Reads a whole small file; false when it cannot be read. Files above maxBytes are refused.
-bool ReadSmallFile(const std::string& path, std::string* bytes, std::size_t maxBytes = 1 << 20);
+// Reads a whole small file; false when it cannot be read. A FIFO, a device and a file above
+// maxBytes read as missing (base/bounded_file.h).
+bool ReadSmallFile(const std::string& path, std::string* bytes,
+                   std::size_t maxBytes = base::kMaxTextFileBytes);
 
 // The desktop-entry string escapes \s \n \t \r \\ resolved; other backslashes stay.
 std::string UnescapeValue(std::string_view value);

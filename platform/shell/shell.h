@@ -29,7 +29,10 @@ using DWORD_PTR = std::uintptr_t;
 #define ERROR_ACCESS_DENIED 5
 #define ERROR_NOT_ENOUGH_MEMORY 8
 #define ERROR_BAD_FORMAT 11
+#define ERROR_BAD_LENGTH 24  // the parameters are longer than the caller could keep
 #define ERROR_INVALID_PARAMETER 87
+#define ERROR_OPEN_FAILED 110  // a FIFO, a device or a socket: nothing the shell opens
+#define ERROR_FILENAME_EXCED_RANGE 206
 #define ERROR_NO_ASSOCIATION 1155
 
 #define SE_ERR_FNF 2
@@ -87,6 +90,11 @@ DWORD GetProcessId(HANDLE process);
 DWORD GetLastError();
 
 namespace tapcel::shell {
+
+// Tells the user, in the message box of a failed ShellExecuteEx, that file is not opened for
+// the reason error, and sets GetLastError. For a request its caller refuses before the shell
+// is asked: a path or parameters cut to fit a record name another file than the one meant.
+void ShowOpenFailure(HWND owner, LPCWSTR file, DWORD error);
 
 // The words of a parameter string: blanks (space, tab) separate words; single quotes keep
 // everything literal; double quotes keep everything literal except \" and \\; outside quotes a

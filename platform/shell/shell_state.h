@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,10 @@ struct ShellState : ServiceState {
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
   DWORD lastError = 0;
+  // Whether the files GIO would read are free of FIFOs and devices (gio_files.h); looked at
+  // once, at the first question for GIO.
+  std::optional<bool> typeFilesSafe;
+  std::optional<bool> appFilesSafe;
 };
 
 ShellState& State();

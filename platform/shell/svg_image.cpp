@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
 
+#include "platform/base/bounded_file.h"
 #include "platform/shell/icon_image.h"
 
 namespace tapcel::shell {
@@ -16,7 +18,7 @@ struct RsvgRectangle {
 // The few entry points used, resolved once per process (librsvg stays loaded: unloading a
 // library that registered GObject types is not safe).
 struct SvgLibrary {
-  void* (*newFromFile)(const char*, void**) = nullptr;
+  void* (*newFromData)(const unsigned char*, unsigned long, void**) = nullptr;
   int (*renderDocument)(void*, void*, const RsvgRectangle*, void**) = nullptr;
   void* (*surfaceCreate)(int, int, int) = nullptr;
   unsigned char* (*surfaceData)(void*) = nullptr;
@@ -35,7 +37,7 @@ struct SvgLibrary {
       return;
     }
     ok = true;
-    Bind(rsvg, "rsvg_handle_new_from_file", &newFromFile);
+    Bind(rsvg, "rsvg_handle_new_from_data", &newFromData);
     Bind(rsvg, "rsvg_handle_render_document", &renderDocument);
     Bind(rsvg, "cairo_image_surface_create", &surfaceCreate);
     Bind(rsvg, "cairo_image_surface_get_data", &surfaceData);
@@ -77,11 +79,19 @@ std::uint32_t Unpremultiply(std::uint32_t pixel) {
 
 std::optional<ArgbImage> RenderSvg(const std::string& path, int size) {
   const SvgLibrary& svg = Library();
-  if (!svg.ok || size <= 0) {
+  if (!svg.ok || size <= 0 || size > kMaxIconSide) {
     return std::nullopt;
   }
+  std::string bytes;
+  if (!base::ReadBoundedFile(path, kMaxSvgBytes, &bytes)) {
+    return std::nullopt;
+  }
+  // The document is handed over as bytes, with no file name to resolve references from, so
+  // librsvg loads nothing beside it (an <image>, <use> or XInclude of another file): it would
+  // open that file itself, and it could be a FIFO or endless. Icons carry their images inline.
   void* error = nullptr;
-  void* handle = svg.newFromFile(path.c_str(), &error);
+  void* handle = svg.newFromData(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                 static_cast<unsigned long>(bytes.size()), &error);
   if (handle == nullptr) {
     if (error != nullptr) {
       svg.errorFree(error);

@@ -8,8 +8,6 @@
 namespace tapcel::shell {
 namespace {
 
-constexpr int kMaxSide = 1024;
-
 // The C string literals of the file, in order.
 std::vector<std::string_view> Strings(std::string_view text) {
   std::vector<std::string_view> strings;
@@ -131,7 +129,7 @@ std::optional<ArgbImage> ParseXpm(std::string_view text) {
     }
   }
   const auto [width, height, colors, perPixel] = values;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || colors <= 0 ||
+  if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide || colors <= 0 ||
       perPixel <= 0 || perPixel > 4 || strings.size() < 1u + colors + height) {
     return std::nullopt;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/hostile_files.h"
 #include "platform/crt/tests/temp_folder.h"
 #include "programlist/tests/list_test_support.h"
 
@@ -111,6 +112,61 @@ TEST(ReadProgramList, MissingFileIsAnEmptyList) {
   EXPECT_FALSE(stop.stopped);
   EXPECT_TRUE(ReadProgramListFrom(nullptr).empty());
   EXPECT_TRUE(ReadProgramListFrom(folder.WidePathOf("").c_str()).empty());  // a folder
+}
+
+// A path or parameters cut to the field would name another program or other arguments, so the
+// cut is marked; a value that fits is not, and a long name is cut without a mark.
+TEST(ReadProgramList, ValuesLongerThanTheirFieldAreMarkedCut) {
+  const struct {
+    std::size_t length;
+    bool cut;
+  } cases[] = {{98, false}, {99, false}, {100, true}, {200, true}};
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string value(c.length, 'v');
+    const std::vector<ProgramEntry> entries =
+        ReadProgramListFrom(folder
+                                .Write("tapcel.ini", "[prog]\nname=" + value + "\npath=" + value +
+                                                         "\n[prog]\nparam=" + value +
+                                                         "\n[prog]\npath=short\nparam=short\n")
+                                .c_str());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(std::u16string(entries[0].path).size(), std::min<std::size_t>(c.length, 99));
+    EXPECT_EQ(entries[0].pathCut, c.cut);
+    EXPECT_FALSE(entries[0].paramCut);
+    EXPECT_FALSE(entries[1].pathCut);
+    EXPECT_EQ(entries[1].paramCut, c.cut);
+    EXPECT_FALSE(entries[2].pathCut || entries[2].paramCut);
+  }
+  // A later line that fits replaces the cut value, and its mark with it.
+  const std::vector<ProgramEntry> replaced = ReadProgramListFrom(
+      folder.Write("tapcel.ini", "[prog]\npath=" + std::string(150, 'p') + "\npath=/bin/true\n")
+          .c_str());
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_FALSE(replaced[0].pathCut);
+}
+
+// A list that is a FIFO, a device or a runaway file reads as a missing list, and at once; one at
+// the bound is read.
+TEST(ReadProgramList, FifosDevicesAndOverSizeFilesReadAsMissing) {
+  using tapcel::testing::Hostile;
+  const struct {
+    Hostile kind;
+    std::size_t entries;
+  } cases[] = {
+      {Hostile::Fifo, 0},
+      {Hostile::DevZeroLink, 0},
+      {Hostile::PastBound, 0},
+      {Hostile::AtBound, 1},
+  };
+  TempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(tapcel::testing::HostileName(c.kind));
+    tapcel::testing::MakeHostile(folder.PathOf("tapcel.ini"), c.kind, kMaxListFileBytes,
+                                 "[prog]\nname=a\n");
+    EXPECT_EQ(ReadProgramListFrom(folder.WidePathOf("tapcel.ini").c_str()).size(), c.entries);
+  }
 }
 
 }  // namespace

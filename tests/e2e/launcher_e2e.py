@@ -194,6 +194,117 @@ def missing_file(fixture, process):
     expect(not fixture.started(), "something was started")
 
 
+def write_list(fixture, entries):
+    lines = []
+    for name, path, param in entries:
+        lines += ["[prog]", f"name={name}", f"path={path}", f"param={param}"]
+    with open(os.path.join(fixture.folder, "tapcel.ini"), "w", encoding="utf-8") as ini:
+        ini.write("\n".join(lines) + "\n")
+
+
+def logs(fixture):
+    return sorted(name for name in os.listdir(fixture.folder) if name.endswith(".log"))
+
+
+def cut_path_list(fixture):
+    """P, a program whose path is 99 units long, and P-the-real-program, another one; the list
+    names the second, which a cut to the 99-unit field would turn into the first."""
+    short = os.path.join(fixture.folder, "p" * (98 - len(fixture.folder)))
+    assert len(short) == 99
+    for program in (short, short + "-the-real-program"):
+        shutil.copy2(fixture.options.record, program)
+    write_list(fixture, [("長いパス", short + "-the-real-program", "")])
+    return os.path.basename(short)
+
+
+def cut_params_list(fixture):
+    write_list(fixture, [("長い引数", os.path.join(fixture.folder, "rec1"), "A" * 200)])
+    return "rec1"
+
+
+def fifo_entry_list(fixture):
+    fifo = os.path.join(fixture.folder, "x.desktop")
+    os.mkfifo(fifo)
+    write_list(fixture, [("FIFO", fifo, "")])
+    return "x.desktop"
+
+
+def hostile_desktop_list(fixture):
+    """A desktop whose files the launcher reads at its start are FIFOs: a desktop entry in the
+    applications folder, an entry's icon, and the user's MIME database."""
+    data = os.path.join(fixture.folder, "data")
+    for sub in ("applications", "mime", "pics"):
+        os.makedirs(os.path.join(data, sub))
+    os.mkfifo(os.path.join(data, "applications", "fifo.desktop"))
+    os.mkfifo(os.path.join(data, "mime", "globs2"))
+    os.mkfifo(os.path.join(data, "pics", "icon.png"))
+    entry = os.path.join(fixture.folder, "icon.desktop")
+    with open(entry, "w", encoding="utf-8") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nIcon={data}/pics/icon.png\nExec=true\n")
+    notes = os.path.join(fixture.folder, "notes.txt")
+    with open(notes, "w", encoding="utf-8") as f:
+        f.write("words\n")
+    write_list(fixture, [("rec", os.path.join(fixture.folder, "rec1"), "entry1"),
+                         ("icon", entry, ""), ("notes", notes, "")])
+    fixture.env["XDG_DATA_HOME"] = data
+
+
+def refused_with_box(close_key):
+    """The entry is not started: key 1 brings the shell's message box, named after the (cut)
+    file, and the launcher ends once it is dismissed, having started nothing."""
+    def case(fixture, process):
+        caption = fixture.box_caption
+        fixture.keys("1")
+        box = fixture.run(fixture.options.probe, "wait", caption, "5000", check=False)
+        expect(box.returncode == 0, f"no message box named {caption}")
+        fixture.wait_focused(caption)
+        expect(process.poll() is None, "the launcher ended before the box was dismissed")
+        fixture.keys(close_key)
+        expect(ended(process), "the launcher stayed after the box was dismissed")
+        time.sleep(0.3)
+        expect(not logs(fixture), f"something was started: {logs(fixture)}")
+    return case
+
+
+def special_list(kind):
+    def make(fixture):
+        ini = os.path.join(fixture.folder, "tapcel.ini")
+        os.remove(ini)
+        if kind == "fifo":
+            os.mkfifo(ini)
+        else:
+            os.symlink("/dev/zero", ini)
+    return make
+
+
+def special_list_case(fixture, first):
+    """A list that is a FIFO or endless reads as a missing one: the window came up (with an
+    empty grid: keys start nothing), a second start finds it and ends, and Escape closes it."""
+    second = fixture.start()
+    expect(ended(second, 15), "the second start did not end")
+    expect(first.poll() is None, "the first launcher ended when the second started")
+    fixture.wait_focused()
+    expect_stays(fixture, first, ["1", "Return"])
+    expect_ends_quietly(fixture, first, ["Escape"])
+
+
+# Cases whose list is made for them before the launcher starts; a maker may give the caption
+# of the message box its case waits for.
+SETUPS = {
+    "cut_path": cut_path_list,
+    "cut_params": cut_params_list,
+    "fifo_entry": fifo_entry_list,
+    "fifo_list": special_list("fifo"),
+    "zero_list": special_list("zero"),
+    "hostile_desktop": hostile_desktop_list,
+}
+CASES["hostile_desktop"] = lambda f, p: expect_launch(f, p, ["1"], 1)
+CASES["cut_path"] = refused_with_box("Return")
+CASES["cut_params"] = refused_with_box("Return")
+CASES["fifo_entry"] = refused_with_box("Escape")
+CASES["fifo_list"] = special_list_case
+CASES["zero_list"] = special_list_case
+
 CASES["focus_moved"] = focus_moved
 CASES["missing_file"] = missing_file
 CASES["second_start"] = second_start
@@ -215,6 +326,8 @@ def main():
         return 0
     fixture = Fixture(options)
     try:
+        if options.case in SETUPS:
+            fixture.box_caption = SETUPS[options.case](fixture)
         process = fixture.start()
         fixture.wait_window()
         fixture.wait_focused()

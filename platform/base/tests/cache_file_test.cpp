@@ -157,6 +157,7 @@ TEST_F(CacheFileTest, ADamagedForeignOrLinkedFileIsNotTrustedAndIsReplaced) {
        }},
       {"a folder", [&] { fs::remove(path), fs::create_directory(path); }},
       {"a named pipe", [&] { fs::remove(path), mkfifo(path.c_str(), 0600); }},
+      {"a link to a device", [&] { fs::remove(path), fs::create_symlink("/dev/zero", path); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/base/bounded_file.h"
 #include "platform/crt/src/stream_state.h"
 #include "platform/crt/utf.h"
 #include "platform/crt/wformat.h"
@@ -28,16 +30,24 @@ bool ParseMode(const char16_t* mode, bool* writing, bool* text) {
   return *rest == 0;
 }
 
-int OpenFile(const std::string& path, bool writing) {
-  if (!writing) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  }
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+// A path may name a FIFO, whose open waits for the other end for ever, or a device such as
+// /dev/zero, which never ends. For reading, only a regular file opens (anything else would fail
+// on the device); for writing, a FIFO does not open, and a device takes what it takes.
+int OpenReading(const std::string& path) {
+  return base::BoundedFile::Open(path, SIZE_MAX).Release();
 }
 
-bool IsFolder(int fd) {
-  struct stat status;
-  return ::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+int OpenWriting(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  struct stat status {};
+  if (fd >= 0 && (::fstat(fd, &status) != 0 || S_ISFIFO(status.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  if (fd >= 0) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  }
+  return fd;
 }
 
 class StreamSink final : public UnitSink {
@@ -59,12 +69,9 @@ FILE* _wfopen(const char16_t* path, const char16_t* mode) {
   if (!path || !*path || !ParseMode(mode, &writing, &text)) {
     return nullptr;
   }
-  int fd = OpenFile(Utf8FromUtf16(std::u16string_view(path, wcslen(path))), writing);
+  const std::string file = Utf8FromUtf16(std::u16string_view(path, wcslen(path)));
+  const int fd = writing ? OpenWriting(file) : OpenReading(file);
   if (fd < 0) {
-    return nullptr;
-  }
-  if (IsFolder(fd)) {
-    ::close(fd);
     return nullptr;
   }
   auto* stream = new FILE;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/tests/hostile_files.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/tests/temp_folder.h"
 
@@ -156,6 +157,23 @@ TEST(StreamRead, BadOpensAndCallsGiveNullNotACrash) {
   EXPECT_EQ(crt::fwprintf(stream, u"no"), -1);  // opened for reading
   EXPECT_EQ(crt::fgetws(buf, 4, stream), buf);
   EXPECT_EQ(crt::fclose(stream), 0);
+}
+
+// A FIFO would hold the open until its other end came, for reading and for writing alike, and
+// a device never ends: neither opens for reading, and a FIFO not for writing, at once.
+TEST(StreamRead, FifosAndDevicesDoNotOpen) {
+  using tapcel::testing::Hostile;
+  TempFolder folder;
+  const std::string path = folder.PathOf("list.ini");
+  for (const Hostile kind : {Hostile::Fifo, Hostile::DevZeroLink}) {
+    SCOPED_TRACE(tapcel::testing::HostileName(kind));
+    tapcel::testing::MakeHostile(path, kind, 0);
+    for (const char16_t* mode : {u"r", u"rb"}) {
+      EXPECT_EQ(crt::_wfopen(folder.WidePathOf("list.ini").c_str(), mode), nullptr);
+    }
+  }
+  tapcel::testing::MakeHostile(path, Hostile::Fifo, 0);
+  EXPECT_EQ(crt::_wfopen(folder.WidePathOf("list.ini").c_str(), u"w"), nullptr);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/base/bounded_file.h"
 #include "platform/base/cache_file.h"
 #include "platform/base/layer_state.h"
+#include "platform/base/tests/hostile_files.h"
 #include "platform/gdi/font_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/object_table.h"
@@ -286,6 +288,23 @@ TEST_F(GlyphCacheOnDisk, TheLayerKeepsWhatADrawMadeForTheNextStart) {
   tapcel::Layer().Reset();
   SaveFontCacheIfChanged();  // before any text: nothing to do, and no state is made for it
   EXPECT_FALSE(tapcel::Layer().Has(tapcel::Service::Gdi));
+}
+
+// A font path (from the font cache, which anyone may edit) naming a FIFO, a device or a file
+// past the bound gives a renderer without a face, at once; a font at the bound opens.
+TEST_F(GlyphCacheOnDisk, OnlyARegularFontFileWithinTheBoundOpens) {
+  using tapcel::testing::Hostile;
+  const std::string font = (dir_ / "face.ttf").string();
+  std::string bytes;
+  ASSERT_TRUE(tapcel::base::ReadBoundedFile(systemFont_, kMaxFontFileBytes, &bytes));
+  for (const Hostile kind :
+       {Hostile::Fifo, Hostile::DevZeroLink, Hostile::PastBound, Hostile::AtBound}) {
+    SCOPED_TRACE(tapcel::testing::HostileName(kind));
+    tapcel::testing::MakeHostile(font, kind, kMaxFontFileBytes, bytes);
+    // Past LookAtFontFile's own check, as a font that changed after it was looked at.
+    FontRenderer renderer(FontFile{font, 0, static_cast<std::int64_t>(kMaxFontFileBytes)});
+    EXPECT_EQ(renderer.HasFace(), kind == Hostile::AtBound);
+  }
 }
 
 }  // namespace
