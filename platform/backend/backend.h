@@ -105,11 +105,19 @@ class Backend {
   // One instance per key: true for the first claimant on this display or machine, until it
   // exits; false while another process holds the claim.
   virtual bool ClaimInstance(const std::string& key) = 0;
+
+  // A startup-notification id for a program about to be started, stamped with the time of the
+  // latest key press or click, so that a window manager that prevents focus stealing gives the
+  // focus to the window this start makes.
+  virtual std::string NewStartupId(const std::string& programName) = 0;
 };
 
 // The backend that the layer uses: the one installed, else x11 when a display is reachable,
 // else headless. Lives in the layer's state.
 Backend& CurrentBackend();
+// The backend in use, or null while the program has not needed one (a program that only
+// starts others: no display is opened for it).
+Backend* BackendInUse();
 // Installs a backend explicitly (tests install a headless one with a chosen screen size).
 void InstallBackend(std::unique_ptr<Backend> backend);
 

@@ -75,7 +75,6 @@ def main():
         sizes = sorted(set(re.findall(r"Icon \((\d+) x (\d+)\)", icon)))
         expect(("16", "16") in sizes and ("32", "32") in sizes or ("48", "48") in sizes,
                f"_NET_WM_ICON sizes {sizes}")
-        subprocess.run(["xdotool", "key", "--window", window, "Escape"], env=env)
         print("hints read back:", sizes)
         return 0
     finally:

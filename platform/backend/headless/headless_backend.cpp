@@ -218,6 +218,12 @@ backend::ForeignId HeadlessBackend::ForeignIdOf(backend::SurfaceId surface) {
   return Lookup(surface) == nullptr ? 0 : (kOwnSurfaceBase | surface);
 }
 
+// Time does not pass here, so every id carries the time 0 (which a window manager reads as
+// "no time known").
+std::string HeadlessBackend::NewStartupId(const std::string& programName) {
+  return programName + "-headless-" + std::to_string(++startupIds_) + "_TIME0";
+}
+
 bool HeadlessBackend::ClaimInstance(const std::string& key) {
   return claims_.insert(key).second;
 }

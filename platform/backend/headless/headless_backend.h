@@ -49,6 +49,7 @@ class HeadlessBackend : public backend::Backend {
   bool RaiseForeignWindow(backend::ForeignId window) override;
   backend::ForeignId ForeignIdOf(backend::SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
+  std::string NewStartupId(const std::string& programName) override;
 
   // The test's side.
   void Queue(const backend::InputEvent& event) { input_.push_back(event); }
@@ -82,6 +83,7 @@ class HeadlessBackend : public backend::Backend {
   int fruitlessIdleCalls_ = 0;
   std::map<backend::ForeignId, ForeignWindow> foreign_;
   std::set<std::string> claims_;
+  int startupIds_ = 0;
 };
 
 }  // namespace tapcel::headless

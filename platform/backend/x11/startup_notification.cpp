@@ -26,6 +26,20 @@ std::vector<std::array<char, 20>> StartupRemoveMessage(const std::string& id) {
   return pieces;
 }
 
+std::string StartupIdFor(const std::string& programName, long pid, int sequence,
+                         unsigned long serverTime) {
+  std::string name;
+  for (char c : programName) {
+    // Kept to characters that need no quoting anywhere the id travels, and without '_', so that
+    // the only "_TIME" in the id is the one that carries the time.
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '.';
+    name += plain ? c : '-';
+  }
+  return name + "-" + std::to_string(pid) + "-" + std::to_string(sequence) + "_TIME" +
+         std::to_string(serverTime);
+}
+
 std::string TakeStartupId() {
   const char* value = std::getenv("DESKTOP_STARTUP_ID");
   if (value == nullptr) {

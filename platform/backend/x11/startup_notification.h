@@ -15,6 +15,11 @@ namespace tapcel::backend::x11 {
 // terminating zero and zero padding.
 std::vector<std::array<char, 20>> StartupRemoveMessage(const std::string& id);
 
+// An id for a start: unique on this machine for this launcher's life, with the server time of
+// the user's action that caused it after "_TIME", as desktops expect.
+std::string StartupIdFor(const std::string& programName, long pid, int sequence,
+                         unsigned long serverTime);
+
 // Takes DESKTOP_STARTUP_ID out of the environment: it names this program's start, so it must not
 // reach the programs this one starts. Empty when there was none.
 std::string TakeStartupId();

@@ -1,6 +1,7 @@
 #include "platform/backend/x11/x11_backend.h"
 
 #include <poll.h>
+#include <unistd.h>
 #include "platform/backend/x11/xlib.h"
 
 #include <algorithm>
@@ -189,11 +190,23 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   XFlush(connection_->display());
 }
 
+std::string X11Backend::NewStartupId(const std::string& programName) {
+  // The layer's choice: the id is passed on without a "new:" announcement, so a program that
+  // never reports its start leaves no busy cursor behind; the time in it is what a window
+  // manager weighs against its rule on focus stealing.
+  return StartupIdFor(programName, getpid(), ++startupIds_, lastUserTime_);
+}
+
 bool X11Backend::DrainConnection() {
   Display* d = connection_->display();
   while (ready_.empty() && XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
+    if (event.type == KeyPress) {
+      lastUserTime_ = event.xkey.time;
+    } else if (event.type == ButtonPress) {
+      lastUserTime_ = event.xbutton.time;
+    }
     if (!setUpFinished_ && (event.type == KeyPress || event.type == KeyRelease)) {
       FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
     }

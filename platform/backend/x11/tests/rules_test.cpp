@@ -139,6 +139,12 @@ TEST(InstanceNameTest, FixedFormDistinctPerKey) {
   EXPECT_EQ(InstanceSelectionName("").size(), a.size());
 }
 
+TEST(StartupNotificationTest, AStartsIdNamesTheProgramAndCarriesTheTimeOnce) {
+  EXPECT_EQ(StartupIdFor("Tapcel_es", 4242, 1, 123456), "Tapcel-es-4242-1_TIME123456");
+  EXPECT_EQ(StartupIdFor("a b\"_TIME9", 1, 2, 0), "a-b--TIME9-1-2_TIME0");
+  EXPECT_NE(StartupIdFor("x", 1, 1, 5), StartupIdFor("x", 1, 2, 5));
+}
+
 TEST(StartupNotificationTest, TheRemoveMessageIsQuotedZeroEndedAndCutIn20BytePieces) {
   struct Case {
     std::string id;
