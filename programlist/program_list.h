@@ -1,5 +1,5 @@
-// The program list file, tapcel.ini beside the running executable: where it lies, reading it
-// into entries, and the lines written for one entry.
+// The program list file, tapcel.ini: where it lies, reading it into entries, and the lines
+// written for one entry.
 #pragma once
 
 #include <cstddef>
@@ -36,7 +36,34 @@ struct ReadStop {
 // the result would not fit in kListPathSize units with its zero.
 std::u16string ProgramListPathFor(std::u16string_view executablePath);
 
-// The list file's path beside the running executable; empty when there is none (see above).
+// Where the list is read from and where a save writes it. Beside the executable when the user
+// may write its folder (a portable copy, a build folder); otherwise the user's own list,
+// $XDG_CONFIG_HOME/tapcel/tapcel.ini (else ~/.config/tapcel/tapcel.ini). While that file does
+// not exist, the list beside the executable is read (a default that a package provides) and a
+// save makes the user's file. Both programs ask this one rule, so they always meet in one file.
+struct ProgramListPlace {
+  std::u16string read;  // empty: no list to read
+  std::u16string save;  // empty: nowhere to save
+};
+
+// What the rule needs to know of the system, so that it can be tested by a table.
+struct ListPlaceFacts {
+  bool besideWritable = false;  // the user may create and replace files in the executable's folder
+  std::u16string userList;      // the user's own list path; empty when there is no usable home
+  bool userListExists = false;
+};
+
+ProgramListPlace ProgramListPlaceFor(std::u16string_view executablePath,
+                                     const ListPlaceFacts& facts);
+
+// The user's own list path from the environment: an absolute XDG_CONFIG_HOME, else an absolute
+// HOME with .config; empty when neither is usable or the path would not fit kListPathSize.
+std::u16string UserProgramListPath();
+
+// The rule above for the running executable and the user who runs it.
+ProgramListPlace ProgramListPlaceNow();
+
+// The list file both programs read: ProgramListPlaceNow().read.
 std::u16string ProgramListPath();
 
 // The entries of the file at path in file order; an empty list when it cannot be opened, is no

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the launcher's application icon (a 3 x 3 grid with the centre cell in yellow) at
-48, 32 and 16 pixels into PNG files, with nothing but the standard library."""
+"""Draws the launcher's application icon (a 3 x 3 grid with the centre cell in yellow) into PNG
+files, with nothing but the standard library: 48, 32 and 16 pixels for the executable's
+resources, and 64, 128 and 256 more for the desktop's icon theme when installed."""
 import struct
 import sys
 import zlib
@@ -49,6 +50,6 @@ def draw(size):
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    for size in (48, 32, 16):
+    for size in (256, 128, 64, 48, 32, 16):
         with open(f"{folder}/tapcel_es_{size}.png", "wb") as out:
             out.write(draw(size))

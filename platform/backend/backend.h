@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/surface.h"
 
@@ -31,7 +32,16 @@ struct SurfaceDesc {
   int y = 0;
   int width = 0;  // the whole surface: the client area and, below it, any soft-key strip
   int height = 0;
-  SurfaceId owner = 0;  // a dialog or message box stays above (transient for) its owner
+  SurfaceId owner = 0;       // a dialog or message box stays above (transient for) its owner
+  bool dialog = false;       // shown as a dialog by the window manager, with or without owner
+  bool skipTaskbar = false;  // left out of task bars and pagers
+};
+
+// One image of a window's icon, as a window manager shows it in task bars and switchers.
+struct IconPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;  // straight alpha, rows top to bottom
 };
 
 enum class InputKind {
@@ -77,6 +87,8 @@ class Backend {
   virtual void Present(SurfaceId surface, const Surface& pixels, const Rect& changed) = 0;
   // Text input (an input method, Char events) only while an edit control has the focus.
   virtual void SetTextInput(SurfaceId surface, bool enabled) = 0;
+  // The window's icon in the sizes given (none: the window manager's default).
+  virtual void SetIcons(SurfaceId surface, const std::vector<IconPixels>& icons) = 0;
 
   // Waits up to timeoutMs (-1: without limit) for input; false when none came.
   virtual bool WaitInput(InputEvent& event, int timeoutMs) = 0;
@@ -97,11 +109,19 @@ class Backend {
   // One instance per key: true for the first claimant on this display or machine, until it
   // exits; false while another process holds the claim.
   virtual bool ClaimInstance(const std::string& key) = 0;
+
+  // A startup-notification id for a program about to be started, stamped with the time of the
+  // latest key press or click, so that a window manager that prevents focus stealing gives the
+  // focus to the window this start makes.
+  virtual std::string NewStartupId(const std::string& programName) = 0;
 };
 
 // The backend that the layer uses: the one installed, else x11 when a display is reachable,
 // else headless. Lives in the layer's state.
 Backend& CurrentBackend();
+// The backend in use, or null while the program has not needed one (a program that only
+// starts others: no display is opened for it).
+Backend* BackendInUse();
 // Installs a backend explicitly (tests install a headless one with a chosen screen size).
 void InstallBackend(std::unique_ptr<Backend> backend);
 

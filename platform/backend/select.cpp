@@ -36,6 +36,10 @@ Backend& CurrentBackend() {
   return *slot.backend;
 }
 
+Backend* BackendInUse() {
+  return Slot().backend.get();
+}
+
 void InstallBackend(std::unique_ptr<Backend> backend) {
   Slot().backend = std::move(backend);
 }

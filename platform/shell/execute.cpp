@@ -71,6 +71,10 @@ BOOL Fail(SHELLEXECUTEINFO* info, DWORD error) {
   return FALSE;
 }
 
+std::string ProgramNameOf(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 HANDLE KeepProcess(pid_t pid) {
   auto& state = State();
   const std::uintptr_t value = state.nextProcessHandle;
@@ -96,7 +100,14 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   if (plan.error != 0) {
     return Fail(info, plan.error);
   }
-  const tapcel::shell::SpawnResult started = tapcel::shell::SpawnDetached(plan.spawn);
+  tapcel::shell::SpawnRequest spawn = plan.spawn;
+  // The same id under both names: X programs read the first, Wayland programs the second.
+  const std::string startupId = tapcel::user::NewStartupId(ProgramNameOf(spawn.program));
+  if (!startupId.empty()) {
+    spawn.environment.push_back("DESKTOP_STARTUP_ID=" + startupId);
+    spawn.environment.push_back("XDG_ACTIVATION_TOKEN=" + startupId);
+  }
+  const tapcel::shell::SpawnResult started = tapcel::shell::SpawnDetached(spawn);
   if (started.pid == 0) {
     return Fail(info, ErrorOfErrno(started.error));
   }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -32,6 +33,7 @@ constexpr int kError = 2;
 struct ChildPlan {
   const char* program;
   char* const* argv;
+  char* const* envp;
   const char* directory;  // null: stay
   int reportFd;
   int maxFd;              // for the descriptor sweep when close_range is missing
@@ -75,7 +77,7 @@ void SendReport(int fd, int kind, int value) {
     SendReport(plan.reportFd, kError, errno);
     _exit(127);
   }
-  execve(plan.program, plan.argv, environ);
+  execve(plan.program, plan.argv, plan.envp);
   SendReport(plan.reportFd, kError, errno);
   _exit(127);
 }
@@ -132,6 +134,32 @@ SpawnResult ReadReports(int fd) {
   return result;
 }
 
+// The caller's environment with the entries given, each replacing one of the same name; made
+// before the clone, since the processes that share this memory may not allocate.
+std::vector<char*> EnvironmentWith(const std::vector<std::string>& entries) {
+  std::vector<char*> envp;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view text(*entry);
+    bool replaced = false;
+    for (const std::string& own : entries) {
+      std::size_t equals = own.find('=');
+      if (equals != std::string::npos && text.size() > equals &&
+          text.substr(0, equals + 1) == std::string_view(own).substr(0, equals + 1)) {
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) {
+      envp.push_back(*entry);
+    }
+  }
+  for (const std::string& own : entries) {
+    envp.push_back(const_cast<char*>(own.c_str()));
+  }
+  envp.push_back(nullptr);
+  return envp;
+}
+
 }  // namespace
 
 SpawnResult SpawnDetached(const SpawnRequest& request) {
@@ -140,6 +168,7 @@ SpawnResult SpawnDetached(const SpawnRequest& request) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
+  std::vector<char*> envp = EnvironmentWith(request.environment);
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     return {0, errno};
@@ -152,6 +181,7 @@ SpawnResult SpawnDetached(const SpawnRequest& request) {
   char* const stacks = stackMemory.get();
   const ChildPlan plan{request.program.c_str(),
                        argv.data(),
+                       envp.data(),
                        request.directory.empty() ? nullptr : request.directory.c_str(),
                        pipeFds[1],
                        MaxDescriptor(),

@@ -12,6 +12,8 @@ struct SpawnRequest {
   std::string program;            // the file to execute (a path; no PATH search here)
   std::vector<std::string> argv;  // argv[0] included
   std::string directory;          // empty: the caller's working directory
+  // "NAME=value" entries that replace or add to the caller's environment for the program.
+  std::vector<std::string> environment;
 };
 
 struct SpawnResult {
@@ -21,9 +23,9 @@ struct SpawnResult {
 
 // Starts the program in a session of its own (setsid), with default signal handling and an
 // empty signal mask, stdin from /dev/null, stdout and stderr inherited and no other descriptor,
-// the caller's environment. The program is the grandchild of the caller: the intermediate
-// process exits at once and is reaped here, so the program is never the caller's zombie.
-// Returns after the program's exec succeeded or failed.
+// the caller's environment with the request's entries. The program is the grandchild of the caller:
+// the intermediate process exits at once and is reaped here, so the program is never the caller's
+// zombie. Returns after the program's exec succeeded or failed.
 SpawnResult SpawnDetached(const SpawnRequest& request);
 
 }  // namespace tapcel::shell

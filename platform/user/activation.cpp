@@ -160,3 +160,12 @@ BOOL ReleaseCapture() {
 HWND GetCapture() {
   return State().capture;
 }
+
+namespace tapcel::user {
+
+std::string NewStartupId(const std::string& programName) {
+  tapcel::backend::Backend* backend = tapcel::backend::BackendInUse();
+  return backend != nullptr ? backend->NewStartupId(programName) : std::string();
+}
+
+}  // namespace tapcel::user

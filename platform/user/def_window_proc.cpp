@@ -1,4 +1,7 @@
 // What a window does with a message its procedure passes on.
+#include <vector>
+
+#include "platform/base/idle_work.h"
 #include "platform/user/user_state.h"
 
 using namespace tapcel::user;
@@ -35,10 +38,33 @@ LRESULT SetText(HWND hwnd, Window* w, LPCWSTR text) {
   return TRUE;
 }
 
-LRESULT SetIcon(Window* w, WPARAM which, HICON icon) {
+// The window manager's copy of a top-level window's icons is sent when the program next waits:
+// decoding the images and sending them is no part of the first frame.
+void SendIconsAtNextIdle(HWND hwnd) {
+  tapcel::base::AtNextIdle([hwnd] {
+    Window* w = Lookup(hwnd);
+    if (w == nullptr || !w->ownsSurface) {
+      return;
+    }
+    std::vector<tapcel::backend::IconPixels> icons;
+    for (HICON icon : {w->iconBig, w->iconSmall}) {
+      tapcel::backend::IconPixels pixels;
+      if (icon != nullptr &&
+          tapcel::gdi::GetIconArgb(icon, &pixels.width, &pixels.height, &pixels.argb)) {
+        icons.push_back(std::move(pixels));
+      }
+    }
+    Backend().SetIcons(w->surfaceId, icons);
+  });
+}
+
+LRESULT SetIcon(HWND hwnd, Window* w, WPARAM which, HICON icon) {
   HICON& slot = which == ICON_BIG ? w->iconBig : w->iconSmall;
   HICON old = slot;
   slot = icon;
+  if (w->ownsSurface && old != icon) {
+    SendIconsAtNextIdle(hwnd);
+  }
   return reinterpret_cast<LRESULT>(old);
 }
 
@@ -62,7 +88,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(w->text.size());
     case WM_SETICON:
-      return SetIcon(w, wParam, reinterpret_cast<HICON>(lParam));
+      return SetIcon(hwnd, w, wParam, reinterpret_cast<HICON>(lParam));
     case WM_GETICON:
       return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? w->iconBig : w->iconSmall);
     case WM_SETFONT:

@@ -19,6 +19,9 @@
 
 namespace tapcel::user {
 
+// The class of dialogs made from templates that name none.
+inline constexpr std::u16string_view kDialogClassName = u"#32770";
+
 struct WindowClass {
   std::u16string name;
   WNDCLASSW info{};  // lpszClassName and lpszMenuName are not kept

@@ -305,6 +305,12 @@ HWND FooterOf(HWND hwnd);
 // or save its pixels through the backend.
 std::uint32_t SurfaceIdOf(HWND hwnd);
 
+// A startup id for a program the shell is about to start, stamped with the user's latest key
+// press or click (the desktop's startup-notification rules): passed to the program, it lets a
+// window manager that prevents focus stealing give the new window the focus. Empty while the
+// program has no display open.
+std::string NewStartupId(const std::string& programName);
+
 // Windows alive now (program windows, not foreign handles), for leak checks in tests.
 int CountLiveWindows();
 

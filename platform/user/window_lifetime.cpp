@@ -57,6 +57,12 @@ void CreateSurfaceFor(Window* w) {
   if (Window* owner = Lookup(w->owner)) {
     desc.owner = SurfaceRootOf(owner)->surfaceId;
   }
+  // The layer's choice: a top-level dialog (of the dialog class, or of a class whose procedure
+  // is the dialog manager's) is a dialog to the window manager and stays out of task bars and
+  // pagers, even with WS_EX_APPWINDOW: a device lists a full-screen dialog program in its task
+  // bar, but on a desktop such a program (the launcher) is a short-lived popup.
+  desc.dialog = w->className == kDialogClassName || w->proc == &DefDlgProcW;
+  desc.skipTaskbar = desc.dialog;
   w->surfaceId = Backend().CreateSurface(desc);
   State().bySurface[w->surfaceId] = w->handle;
 }

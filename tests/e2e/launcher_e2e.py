@@ -7,6 +7,7 @@ arguments, and whether the launcher ended or stayed.
   launcher_e2e.py --exe Tapcel_es --record record_start --probe x_probe --display bare CASE
 """
 import argparse
+import re
 import os
 import shutil
 import subprocess
@@ -15,6 +16,7 @@ import tempfile
 import time
 
 TITLE = "Tapcel[es]"
+LAUNCHER_STARTUP_ID = "the-launchers-own-start_TIME1"
 ENTRY_COUNT = 10  # page 0 is full, page 1 holds one entry
 MISSING_ENTRY = 6  # its path names no file
 
@@ -45,7 +47,8 @@ class Fixture:
             lines += ["[prog]", f"name=エントリー {n}", f"path={target}", f"param={param}"]
         with open(os.path.join(self.folder, "tapcel.ini"), "w", encoding="utf-8") as ini:
             ini.write("\n".join(lines) + "\n")
-        self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8",
+                        DESKTOP_STARTUP_ID=LAUNCHER_STARTUP_ID)
         self.launchers = []
 
     def start(self):
@@ -127,6 +130,11 @@ def expect_launch(fixture, process, keys, entry):
     expect(got == args, f"entry {entry} arguments {got}, expected {args}")
     expect("own_session=1" in record, "the started program is not detached into its own session")
     expect("fds=0,1,2" in record, f"the started program inherited descriptors: {record}")
+    # Its own startup id, stamped with the key press (never the launcher's own, nor time 0).
+    startup = [line[len("startup_id="):] for line in record if line.startswith("startup_id=")]
+    expect(len(startup) == 1 and re.fullmatch(r"[\w.-]+_TIME[1-9]\d*", startup[0]) is not None
+           and LAUNCHER_STARTUP_ID not in startup[0], f"the started program's startup id: {startup}")
+    expect(f"activation_token={startup[0]}" in record, f"no matching activation token: {record}")
     expect(ended(process), "the launcher did not end after starting an entry")
     expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
 

@@ -1,6 +1,6 @@
 // A program for the launcher to start: it records how it was started (the moment it began, its
-// arguments, working directory, session and open descriptors) in "<its own path>.log", then
-// exits. The end-to-end tests and the launch benchmark read that file.
+// arguments, working directory, session, open descriptors and startup id) in "<its own path>.log",
+// then exits. The end-to-end tests and the launch benchmark read that file.
 #include <dirent.h>
 #include <time.h>
 #include <unistd.h>
@@ -65,6 +65,10 @@ int main(int argc, char** argv) {
   std::fprintf(out, "cwd=%s\n", cwd);
   std::fprintf(out, "own_session=%d\n", getsid(0) == getpid() ? 1 : 0);
   std::fprintf(out, "fds=%s\n", descriptors.c_str());
+  const char* startupId = std::getenv("DESKTOP_STARTUP_ID");
+  const char* activationToken = std::getenv("XDG_ACTIVATION_TOKEN");
+  std::fprintf(out, "startup_id=%s\n", startupId != nullptr ? startupId : "");
+  std::fprintf(out, "activation_token=%s\n", activationToken != nullptr ? activationToken : "");
   std::fprintf(out, "argc=%d\n", argc - 1);
   for (int i = 1; i < argc; ++i) {
     std::fprintf(out, "arg=%s\n", argv[i]);

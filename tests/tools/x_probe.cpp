@@ -3,6 +3,8 @@
 //   x_probe wait TITLE [TIMEOUT_MS]            prints the window id once it is mapped
 //   x_probe focused                            prints the title of the window with the focus
 //   x_probe thief [MS]                         maps a window titled "thief", focuses it, waits
+//   x_probe startup [MS]                       prints "ready", then the first startup-notification
+//                                              message sent to the root window
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -188,6 +190,46 @@ int Thief(Display* display, int argc, char** argv) {
   return 0;
 }
 
+// Listens as a desktop does for the startup-notification messages: pieces of 20 bytes, the
+// first of type _NET_STARTUP_INFO_BEGIN, up to the one holding the terminating zero.
+int Startup(Display* display, int argc, char** argv) {
+  const int timeoutMs = argc >= 3 ? std::atoi(argv[2]) : 5000;
+  Atom begin = XInternAtom(display, "_NET_STARTUP_INFO_BEGIN", False);
+  Atom more = XInternAtom(display, "_NET_STARTUP_INFO", False);
+  XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
+  XSync(display, False);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string message;
+  bool started = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (XPending(display) == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != ClientMessage || event.xclient.format != 8) {
+      continue;
+    }
+    if (event.xclient.message_type == begin) {
+      message.clear();
+      started = true;
+    } else if (event.xclient.message_type != more || !started) {
+      continue;
+    }
+    const char* bytes = event.xclient.data.b;
+    const char* end = static_cast<const char*>(std::memchr(bytes, 0, 20));
+    message.append(bytes, end != nullptr ? end : bytes + 20);
+    if (end != nullptr) {
+      std::printf("%s\n", message.c_str());
+      return 0;
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,10 +249,13 @@ int main(int argc, char** argv) {
     result = Focused(display);
   } else if (command == "thief") {
     result = Thief(display, argc, argv);
+  } else if (command == "startup") {
+    result = Startup(display, argc, argv);
   } else {
     std::fprintf(
         stderr,
-        "usage: x_probe shot OUT.png [TITLE [MS]] | wait TITLE [MS] | focused | thief [MS]\n");
+        "usage: x_probe shot OUT.png [TITLE [MS]] | wait TITLE [MS] | focused | thief [MS] | "
+        "startup [MS]\n");
   }
   XSync(display, False);
   XCloseDisplay(display);

@@ -165,6 +165,13 @@ void HeadlessBackend::SetTextInput(backend::SurfaceId surface, bool enabled) {
   }
 }
 
+void HeadlessBackend::SetIcons(backend::SurfaceId surface,
+                               const std::vector<backend::IconPixels>& icons) {
+  if (SurfaceRecord* record = Lookup(surface)) {
+    record->icons = icons;
+  }
+}
+
 bool HeadlessBackend::WaitInput(backend::InputEvent& event, int timeoutMs) {
   if (input_.empty()) {
     // Time does not pass here: a wait with a limit ends at once.
@@ -225,6 +232,12 @@ bool HeadlessBackend::RaiseForeignWindow(backend::ForeignId window) {
 
 backend::ForeignId HeadlessBackend::ForeignIdOf(backend::SurfaceId surface) {
   return Lookup(surface) == nullptr ? 0 : (kOwnSurfaceBase | surface);
+}
+
+// Time does not pass here, so every id carries the time 0 (which a window manager reads as
+// "no time known").
+std::string HeadlessBackend::NewStartupId(const std::string& programName) {
+  return programName + "-headless-" + std::to_string(++startupIds_) + "_TIME0";
 }
 
 bool HeadlessBackend::ClaimInstance(const std::string& key) {

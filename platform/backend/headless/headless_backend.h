@@ -25,6 +25,7 @@ class HeadlessBackend : public backend::Backend {
     bool textInput = false;
     int presents = 0;
     Surface pixels;
+    std::vector<backend::IconPixels> icons;
   };
   struct ForeignWindow {
     std::u16string className;
@@ -43,6 +44,7 @@ class HeadlessBackend : public backend::Backend {
   void Present(backend::SurfaceId surface, const Surface& pixels,
                const backend::Rect& changed) override;
   void SetTextInput(backend::SurfaceId surface, bool enabled) override;
+  void SetIcons(backend::SurfaceId surface, const std::vector<backend::IconPixels>& icons) override;
   bool WaitInput(backend::InputEvent& event, int timeoutMs) override;
   int ScreenWidth() override { return Screen().width; }
   int ScreenHeight() override { return Screen().height; }
@@ -51,6 +53,7 @@ class HeadlessBackend : public backend::Backend {
   bool RaiseForeignWindow(backend::ForeignId window) override;
   backend::ForeignId ForeignIdOf(backend::SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
+  std::string NewStartupId(const std::string& programName) override;
 
   // The test's side.
   void SetMonitors(std::vector<backend::Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -89,6 +92,7 @@ class HeadlessBackend : public backend::Backend {
   int fruitlessIdleCalls_ = 0;
   std::map<backend::ForeignId, ForeignWindow> foreign_;
   std::set<std::string> claims_;
+  int startupIds_ = 0;
 };
 
 }  // namespace tapcel::headless

@@ -23,7 +23,12 @@ constexpr const char* kCommonAtoms[] = {"UTF8_STRING",
                                         "_NET_WM_WINDOW_TYPE",
                                         "_NET_WM_WINDOW_TYPE_NORMAL",
                                         "_NET_WM_WINDOW_TYPE_DIALOG",
-                                        "_NET_WM_PID"};
+                                        "_NET_WM_PID",
+                                        "_NET_WM_STATE",
+                                        "_NET_WM_STATE_SKIP_TASKBAR",
+                                        "_NET_WM_STATE_SKIP_PAGER",
+                                        "_TAPCEL_WINDOW_CLASS",
+                                        "_NET_STARTUP_ID"};
 
 // A window's whole frame fits in the socket's send buffer: the put is handed to the kernel at
 // once and the server reads it in one go, instead of client and server waking each other for

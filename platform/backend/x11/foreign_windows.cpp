@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend/x11/surface_window.h"
 #include "platform/backend/x11/utf.h"
 
 namespace tapcel::backend::x11 {
@@ -66,6 +67,12 @@ std::optional<std::u16string> TitleOf(Connection& c, Window window) {
 }
 
 bool ClassMatches(Connection& c, Window window, const std::u16string* className, bool& hasClass) {
+  // A window of this layer carries its window class in a property of its own; any other
+  // client's is matched by its WM_CLASS.
+  if (auto own = ReadTextProperty(c, window, c.Intern(kWindowClassProperty), None)) {
+    hasClass = true;
+    return className == nullptr || Utf8FromUtf16(*className) == *own;
+  }
   XClassHint hint{};
   hasClass = XGetClassHint(c.display(), window, &hint) != 0;
   bool matches = className == nullptr;

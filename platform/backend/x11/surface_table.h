@@ -18,6 +18,7 @@ struct SurfaceRecord {
   int originX = 0;  // the root position of the screen the surface was made on
   int originY = 0;
   bool mapped = false;           // MapNotify seen, no UnmapNotify since
+  bool shown = false;            // asked to be mapped, not since to be hidden
   bool focusWhenMapped = false;  // a focus request made before the window could take it
   bool focusDue = false;         // mapped with a focus request waiting: made at the next wait
   bool textInput = false;        // keys go through the input context

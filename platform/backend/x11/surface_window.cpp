@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/utf.h"
 #include "platform/crt/module.h"
 
@@ -29,13 +30,15 @@ std::string ExecutableName() {
 }
 
 void SetClass(Connection& c, Window window, const std::u16string& className) {
-  std::string resClass = Utf8FromUtf16(className);
-  std::string resName = ExecutableName();
-  // WM_CLASS is two zero-terminated strings: the instance (the program) and the class.
-  std::string value = resName + '\0' + resClass + '\0';
+  // WM_CLASS is two zero-terminated strings, the instance and the class, and desktops group a
+  // program's windows and match its menu entry by them: both are the program's name. The
+  // layer's window class, by which FindWindow looks across programs, has a property of its own.
+  std::string program = ExecutableName();
+  std::string value = program + '\0' + program + '\0';
   XChangeProperty(c.display(), window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(value.data()),
                   static_cast<int>(value.size()));
+  SetUtf8Property(c, window, kWindowClassProperty, Utf8FromUtf16(className));
 }
 
 void SetProcessProperties(Connection& c, Window window) {
@@ -50,7 +53,8 @@ void SetProcessProperties(Connection& c, Window window) {
   }
 }
 
-void SetProtocolsAndHints(Connection& c, Window window, Window ownerWindow) {
+void SetProtocolsAndHints(Connection& c, Window window, const SurfaceDesc& desc,
+                          Window ownerWindow) {
   Atom deleteWindow = c.Intern("WM_DELETE_WINDOW");
   XSetWMProtocols(c.display(), window, &deleteWindow, 1);
   XWMHints hints{};
@@ -58,14 +62,19 @@ void SetProtocolsAndHints(Connection& c, Window window, Window ownerWindow) {
   hints.input = True;
   hints.initial_state = NormalState;
   XSetWMHints(c.display(), window, &hints);
-  const char* type = "_NET_WM_WINDOW_TYPE_NORMAL";
   if (ownerWindow != None) {
     XSetTransientForHint(c.display(), window, ownerWindow);
-    type = "_NET_WM_WINDOW_TYPE_DIALOG";
   }
-  Atom typeAtom = c.Intern(type);
+  bool dialog = desc.dialog || ownerWindow != None;
+  Atom typeAtom = c.Intern(dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
   XChangeProperty(c.display(), window, c.Intern("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&typeAtom), 1);
+  if (desc.skipTaskbar) {
+    // Set before the window is mapped, _NET_WM_STATE is the window's initial state.
+    Atom states[] = {c.Intern("_NET_WM_STATE_SKIP_TASKBAR"), c.Intern("_NET_WM_STATE_SKIP_PAGER")};
+    XChangeProperty(c.display(), window, c.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+  }
 }
 
 }  // namespace
@@ -89,7 +98,7 @@ Window CreateSurfaceWindow(Connection& c, const SurfaceDesc& desc, Window ownerW
                     CopyFromParent, CWBackPixmap | CWBitGravity | CWEventMask, &attributes);
   SetWindowTitle(c, window, desc.title);
   SetClass(c, window, desc.className);
-  SetProtocolsAndHints(c, window, ownerWindow);
+  SetProtocolsAndHints(c, window, desc, ownerWindow);
   SetPlacementHints(c, window, place);
   SetProcessProperties(c, window);
   return window;
@@ -108,6 +117,49 @@ void SetWindowTitle(Connection& c, Window window, const std::u16string& title) {
     // Beyond Latin-1 the old property carries UTF-8 too, as most toolkits do, rather than a
     // locale-dependent compound text.
     SetUtf8Property(c, window, "WM_NAME", utf8);
+  }
+}
+
+void SetWindowIcons(Connection& c, Window window, const std::vector<IconPixels>& icons) {
+  Atom property = c.Intern("_NET_WM_ICON");
+  // Format 32 properties are longs on the client's side, whatever their width.
+  std::vector<long> data;
+  for (const IconPixels& icon : icons) {
+    std::size_t count =
+        static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+    if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != count) {
+      continue;
+    }
+    data.push_back(icon.width);
+    data.push_back(icon.height);
+    data.insert(data.end(), icon.argb.begin(), icon.argb.end());
+  }
+  if (data.empty()) {
+    XDeleteProperty(c.display(), window, property);
+    return;
+  }
+  XChangeProperty(c.display(), window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<int>(data.size()));
+}
+
+void SetStartupId(Connection& c, Window window, const std::string& id) {
+  SetUtf8Property(c, window, "_NET_STARTUP_ID", id);
+}
+
+void SendStartupRemove(Connection& c, Window window, const std::string& id) {
+  Atom begin = c.Intern("_NET_STARTUP_INFO_BEGIN");
+  Atom more = c.Intern("_NET_STARTUP_INFO");
+  bool first = true;
+  for (const auto& piece : StartupRemoveMessage(id)) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = first ? begin : more;
+    event.xclient.format = 8;
+    std::memcpy(event.xclient.data.b, piece.data(), piece.size());
+    XSendEvent(c.display(), c.root(), False, PropertyChangeMask, &event);
+    first = false;
   }
 }
 

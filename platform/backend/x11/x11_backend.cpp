@@ -1,6 +1,7 @@
 #include "platform/backend/x11/x11_backend.h"
 
 #include <poll.h>
+#include <unistd.h>
 #include "platform/backend/x11/xlib.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/foreign_windows.h"
 #include "platform/backend/x11/instance_name.h"
+#include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/surface_window.h"
 #include "platform/base/idle_work.h"
 
@@ -43,7 +45,8 @@ X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : connection_(std::move(connection)),
       textInput_(*connection_),
       claims_(*connection_),
-      translator_(*connection_, surfaces_, textInput_) {
+      translator_(*connection_, surfaces_, textInput_),
+      startupId_(TakeStartupId()) {
   // Every program asks for the screen before its first window: the extension is asked for now
   // and the monitors with the instance claim (or at the first question), so that both answers
   // come with round trips made anyway instead of two of their own, each of which the server
@@ -81,6 +84,9 @@ SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   placed.x = OnRoot(desc.x, record.originX);
   placed.y = OnRoot(desc.y, record.originY);
   record.window = CreateSurfaceWindow(*connection_, placed, owner ? owner->window : None);
+  if (!startupId_.empty() && owner == nullptr) {
+    SetStartupId(*connection_, record.window, startupId_);
+  }
   record.place = ClampToX(placed.x, placed.y, placed.width, placed.height);
   record.image = std::make_unique<WindowImage>(*connection_, record.window);
   // Not flushed: nothing shows until the window is mapped, and the map, a present or the next
@@ -101,6 +107,7 @@ void X11Backend::ShowSurface(SurfaceId surface, bool visible) {
     return;
   }
   Display* d = connection_->display();
+  record->shown = visible;
   if (visible) {
     // A window manager may have moved the window while it was hidden; the program's place wins.
     SetPlacementHints(*connection_, record->window, record->place);
@@ -156,8 +163,23 @@ void X11Backend::FocusSurface(SurfaceId surface) {
 }
 
 void X11Backend::Present(SurfaceId surface, const Surface& pixels, const Rect& changed) {
+  SurfaceRecord* record = surfaces_.Find(surface);
+  if (record == nullptr) {
+    return;
+  }
+  record->image->Present(pixels, changed);
+  // Sent after the frame, so the desktop hears that the start is complete only once it shows.
+  if (record->shown && !startupId_.empty()) {
+    SendStartupRemove(*connection_, record->window, startupId_);
+    startupId_.clear();
+    XFlush(connection_->display());
+  }
+}
+
+void X11Backend::SetIcons(SurfaceId surface, const std::vector<IconPixels>& icons) {
   if (SurfaceRecord* record = surfaces_.Find(surface)) {
-    record->image->Present(pixels, changed);
+    SetWindowIcons(*connection_, record->window, icons);
+    FlushIfShown(*record);
   }
 }
 
@@ -180,11 +202,23 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   XFlush(connection_->display());
 }
 
+std::string X11Backend::NewStartupId(const std::string& programName) {
+  // The layer's choice: the id is passed on without a "new:" announcement, so a program that
+  // never reports its start leaves no busy cursor behind; the time in it is what a window
+  // manager weighs against its rule on focus stealing.
+  return StartupIdFor(programName, getpid(), ++startupIds_, lastUserTime_);
+}
+
 bool X11Backend::DrainConnection() {
   Display* d = connection_->display();
   while (ready_.empty() && XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
+    if (event.type == KeyPress) {
+      lastUserTime_ = event.xkey.time;
+    } else if (event.type == ButtonPress) {
+      lastUserTime_ = event.xbutton.time;
+    }
     if (!setUpFinished_ && (event.type == KeyPress || event.type == KeyRelease)) {
       FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
     }

@@ -30,6 +30,7 @@ class X11Backend final : public Backend {
   void FocusSurface(SurfaceId surface) override;
   void Present(SurfaceId surface, const Surface& pixels, const Rect& changed) override;
   void SetTextInput(SurfaceId surface, bool enabled) override;
+  void SetIcons(SurfaceId surface, const std::vector<IconPixels>& icons) override;
   bool WaitInput(InputEvent& event, int timeoutMs) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
@@ -38,6 +39,7 @@ class X11Backend final : public Backend {
   bool RaiseForeignWindow(ForeignId window) override;
   ForeignId ForeignIdOf(SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
+  std::string NewStartupId(const std::string& programName) override;
 
  private:
   // Reads and translates what the server has sent; true when an event is ready.
@@ -67,6 +69,10 @@ class X11Backend final : public Backend {
   // for it several times in a row, and it only changes while the program sleeps.
   std::optional<Rect> screen_;
   std::optional<xcb_randr_get_monitors_cookie_t> monitorQuery_;  // asked for, not yet taken
+  // The id of this program's start that its launcher passed, until the first frame is shown.
+  std::string startupId_;
+  Time lastUserTime_ = CurrentTime;  // the server time of the latest key press or click
+  int startupIds_ = 0;
 };
 
 }  // namespace tapcel::backend::x11

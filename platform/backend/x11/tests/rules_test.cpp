@@ -1,5 +1,6 @@
 // The backend's rules that need no X server: the key table, the focus rule, text conversion,
-// the instance selection's name and the choice of the screen among the monitors.
+// the instance selection's name, the choice of the screen among the monitors and the
+// startup-notification messages.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/backend/x11/focus_rule.h"
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/utf.h"
 
 namespace tapcel::backend::x11 {
@@ -168,6 +170,36 @@ TEST(ScreenChoiceTest, ThePointersMonitorElseThePrimaryElseTheFirst) {
     const Rect got = ChooseScreen(c.monitors, c.pointer, whole);
     EXPECT_EQ(std::vector<int>({got.x, got.y, got.width, got.height}),
               std::vector<int>({c.screen.x, c.screen.y, c.screen.width, c.screen.height}));
+  }
+}
+
+TEST(StartupNotificationTest, AStartsIdNamesTheProgramAndCarriesTheTimeOnce) {
+  EXPECT_EQ(StartupIdFor("Tapcel_es", 4242, 1, 123456), "Tapcel-es-4242-1_TIME123456");
+  EXPECT_EQ(StartupIdFor("a b\"_TIME9", 1, 2, 0), "a-b--TIME9-1-2_TIME0");
+  EXPECT_NE(StartupIdFor("x", 1, 1, 5), StartupIdFor("x", 1, 2, 5));
+}
+
+TEST(StartupNotificationTest, TheRemoveMessageIsQuotedZeroEndedAndCutIn20BytePieces) {
+  struct Case {
+    std::string id;
+    std::string text;  // the whole message without its padding
+  };
+  const Case cases[] = {
+      {"short", std::string("remove: ID=\"short\"") + '\0'},
+      {"tapcel-es-1234_TIME5678", std::string("remove: ID=\"tapcel-es-1234_TIME5678\"") + '\0'},
+      {"a \"b\" \\c", std::string("remove: ID=\"a \\\"b\\\" \\\\c\"") + '\0'},
+      {"", std::string("remove: ID=\"\"") + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    std::vector<std::array<char, 20>> pieces = StartupRemoveMessage(c.id);
+    ASSERT_EQ(pieces.size(), (c.text.size() + 19) / 20);
+    std::string joined;
+    for (const auto& piece : pieces) {
+      joined.append(piece.data(), piece.size());
+    }
+    EXPECT_EQ(joined.substr(0, c.text.size()), c.text);
+    EXPECT_EQ(joined.find_first_not_of('\0', c.text.size()), std::string::npos);  // zero padding
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/backend/x11/tests/x11_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,9 +90,10 @@ TEST_P(X11BackendTest, OpensWhereAskedWithItsPixelsAndNames) {
   auto w = static_cast<Window>(window);
   EXPECT_EQ(Utf8Property(observer_, w, "_NET_WM_NAME"), "Tapcel[es] 前のページ");
   EXPECT_EQ(Utf8Property(observer_, w, "WM_NAME"), "Tapcel[es] 前のページ");
-  EXPECT_EQ(Utf8Property(observer_, w, "WM_CLASS")
-                .substr(Utf8Property(observer_, w, "WM_CLASS").find('\0') + 1),
-            std::string("TapcelTest\0", 11));
+  // WM_CLASS names the program twice, for the desktop; the layer's class has its own property.
+  std::string program = std::filesystem::read_symlink("/proc/self/exe").filename().string();
+  EXPECT_EQ(Utf8Property(observer_, w, "WM_CLASS"), program + '\0' + program + '\0');
+  EXPECT_EQ(Utf8Property(observer_, w, "_TAPCEL_WINDOW_CLASS"), "TapcelTest");
   std::u16string className = u"TapcelTest";
   std::u16string title = u"Tapcel[es] 前のページ";
   EXPECT_EQ(backend_->FindForeignWindow(&className, &title), window);
