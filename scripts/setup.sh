@@ -38,7 +38,7 @@ tapcel_build() {
     return 1
   }
   for t in ${TAPCEL_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-  cmake --build "$dir" -j "$(nproc)" "${targets[@]}" 2>&1 | grep -E "error|warning|Error" | head -50
+  cmake --build "$dir" -j "$(nproc)" "${targets[@]}" 2>&1 | grep -E "error:|warning:|Error [0-9]|\*\*\*" | head -50
   return "${PIPESTATUS[0]}"
 }
 
