@@ -194,9 +194,36 @@ def missing_file(fixture, process):
     expect(not fixture.started(), "something was started")
 
 
+def synthetic_escape(fixture, first):
+    """xdotool's key to a window that its press closes leaves the key down in the server: the
+    release goes to a window that is gone and fails. Later starts must not take the stuck key's
+    auto-repeat for a press."""
+    window = fixture.wait_window()
+    fixture.run("xdotool", "key", "--window", window, "Escape", check=False)
+    try:
+        expect(ended(first), "the synthetic Escape did not end the launcher")
+        for start in range(2):
+            process = fixture.start()
+            fixture.wait_window()
+            fixture.wait_focused()
+            # The stuck key repeats once the server's auto-repeat delay has passed since the
+            # focus came; the settle is well past the default delay.
+            time.sleep(1.5)
+            expect(process.poll() is None, f"start {start + 1} after the synthetic Escape ended by itself")
+            fixture.wait_focused()
+            fixture.keys("0")
+            expect(ended(process), f"start {start + 1} did not end on the key 0")
+            expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
+        expect(not fixture.started(), "something was started")
+    finally:
+        # The display is shared with the cases that follow.
+        fixture.run("xdotool", "keyup", "Escape", check=False)
+
+
 CASES["focus_moved"] = focus_moved
 CASES["missing_file"] = missing_file
 CASES["second_start"] = second_start
+CASES["synthetic_escape"] = synthetic_escape
 
 
 def main():

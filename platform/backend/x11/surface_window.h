@@ -12,9 +12,9 @@
 namespace tapcel::backend::x11 {
 
 // The events every surface window listens to; the input method may add its own.
-constexpr long kSurfaceEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
-                                   FocusChangeMask | StructureNotifyMask | VisibilityChangeMask;
+constexpr long kSurfaceEventMask =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+    ExposureMask | FocusChangeMask | KeymapStateMask | StructureNotifyMask | VisibilityChangeMask;
 
 // Position and size as X can carry them: coordinates in 16 bits, sizes of at least one pixel.
 Rect ClampToX(int x, int y, int width, int height);
