@@ -93,6 +93,9 @@ class Backend {
   // One instance per key: true for the first claimant on this display or machine, until it
   // exits; false while another process holds the claim.
   virtual bool ClaimInstance(const std::string& key) = 0;
+  // Raises and focuses the topmost shown window of the process that holds the claim of key (a
+  // message box it still shows after its main window has gone, say); false when it shows none.
+  virtual bool RaiseInstanceWindow(const std::string& /*key*/) { return false; }
 };
 
 // The backend that the layer uses: the one installed, else x11 when a display is reachable,

@@ -194,6 +194,29 @@ def missing_file(fixture, process):
     expect(not fixture.started(), "something was started")
 
 
+def second_start_over_box(fixture, first):
+    """While the first launcher shows its failure box, its window has gone; a second start
+    brings the box to the front instead of searching for the window that is no more."""
+    fixture.keys(str(MISSING_ENTRY))
+    box = fixture.run(fixture.options.probe, "wait", "ツール", "5000", check=False)
+    expect(box.returncode == 0, "no message box named the missing file")
+    thief = subprocess.Popen([fixture.options.probe, "thief", "10000"], env=fixture.env)
+    try:
+        fixture.wait_focused("thief")
+        second = fixture.start()
+        # A hang guard: the search for a window that never comes would take ten seconds.
+        expect(ended(second, 5), "the second start did not end while the box was shown")
+        expect(second.returncode == 0, f"the second start exited with {second.returncode}")
+        fixture.wait_focused("ツール")
+    finally:
+        thief.kill()
+        thief.wait()
+    expect(first.poll() is None, "the first launcher ended before the box was dismissed")
+    fixture.keys("Return")
+    expect(ended(first), "the launcher stayed after the box was dismissed")
+    expect(not fixture.started(), "something was started")
+
+
 def synthetic_escape(fixture, first):
     """xdotool's key to a window that its press closes leaves the key down in the server: the
     release goes to a window that is gone and fails. Later starts must not take the stuck key's
@@ -224,6 +247,7 @@ CASES["focus_moved"] = focus_moved
 CASES["missing_file"] = missing_file
 CASES["second_start"] = second_start
 CASES["synthetic_escape"] = synthetic_escape
+CASES["second_start_over_box"] = second_start_over_box
 
 
 def main():

@@ -26,6 +26,7 @@ class HeadlessBackend : public backend::Backend {
     std::u16string className;
     std::u16string title;
     bool raised = false;
+    std::string instanceKey;  // the claim its process holds; empty: none
   };
 
   HeadlessBackend(int width, int height);
@@ -47,6 +48,7 @@ class HeadlessBackend : public backend::Backend {
   bool RaiseForeignWindow(backend::ForeignId window) override;
   backend::ForeignId ForeignIdOf(backend::SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
+  bool RaiseInstanceWindow(const std::string& key) override;
 
   // The test's side.
   void Queue(const backend::InputEvent& event) { input_.push_back(event); }
@@ -57,7 +59,8 @@ class HeadlessBackend : public backend::Backend {
   backend::SurfaceId SurfaceAt(int x, int y) const;  // topmost visible
   const SurfaceRecord* Find(backend::SurfaceId surface) const;
   const std::vector<backend::SurfaceId>& BottomToTop() const { return zOrder_; }
-  backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title);
+  backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title,
+                                const std::string& instanceKey = {});
   bool WasRaised(backend::ForeignId window) const;
   void ReleaseClaim(const std::string& key) { claims_.erase(key); }
   std::uint32_t ScreenPixel(int x, int y) const;

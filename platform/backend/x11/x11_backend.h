@@ -38,6 +38,7 @@ class X11Backend final : public Backend {
   bool RaiseForeignWindow(ForeignId window) override;
   ForeignId ForeignIdOf(SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
+  bool RaiseInstanceWindow(const std::string& key) override;
 
  private:
   // Reads and translates what the server has sent; true when an event is ready.
