@@ -47,6 +47,7 @@ class Fixture:
             ini.write("\n".join(lines) + "\n")
         self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         self.launchers = []
+        self.errors = {}
 
     def start(self):
         process = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
@@ -95,6 +96,29 @@ class Fixture:
                 return records
             time.sleep(0.02)
         return {}
+
+    def stderr_of(self, process):
+        """What an ended launcher wrote on standard error. Read without waiting for the end of
+        the stream: a program it started may still hold the stream open."""
+        if process not in self.errors:
+            chunks = []
+            os.set_blocking(process.stderr.fileno(), False)
+            try:
+                while chunk := os.read(process.stderr.fileno(), 65536):
+                    chunks.append(chunk)
+            except BlockingIOError:
+                pass
+            self.errors[process] = b"".join(chunks).decode(errors="replace")
+        return self.errors[process]
+
+    def expect_no_sanitizer_reports(self):
+        """In the ASan and UBSan build a fault ends the launcher with a report on standard
+        error; not every case looks at how the launcher ended."""
+        for process in self.launchers:
+            if process.poll() is not None:
+                text = self.stderr_of(process)
+                expect("Sanitizer" not in text and "runtime error:" not in text,
+                       f"a sanitizer reported a fault:\n{text}")
 
     def close(self):
         for process in self.launchers:
@@ -270,11 +294,12 @@ def main():
         fixture.wait_window()
         fixture.wait_focused()
         CASES[options.case](fixture, process)
+        fixture.expect_no_sanitizer_reports()
     except AssertionError as error:
         print(f"FAIL {options.case} on {options.display_kind}: {error}")
         for process in fixture.launchers:
             if process.poll() is not None and process.stderr:
-                sys.stdout.write(process.stderr.read().decode(errors="replace"))
+                sys.stdout.write(fixture.stderr_of(process))
         return 1
     finally:
         fixture.close()
