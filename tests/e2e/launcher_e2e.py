@@ -258,8 +258,13 @@ def synthetic_escape(fixture, first):
             time.sleep(1.5)
             expect(process.poll() is None, f"start {start + 1} after the synthetic Escape ended by itself")
             fixture.wait_focused()
-            fixture.keys("0")
-            expect(ended(process), f"start {start + 1} did not end on the key 0")
+            # The first closes with another key; for the second the stuck key is released, and
+            # pressed again it is the launcher's.
+            closing = ["0"] if start == 0 else ["Escape"]
+            if start == 1:
+                fixture.run("xdotool", "keyup", "Escape")
+            fixture.keys(*closing)
+            expect(ended(process), f"start {start + 1} did not end on {closing}")
             expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
         expect(not fixture.started(), "something was started")
     finally:
