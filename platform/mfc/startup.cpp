@@ -15,8 +15,8 @@ namespace {
 
 // Looks for the running instance's main window, or another window it shows, and brings it to
 // the front; false when none appeared within the tries, or when the running instance ended
-// meanwhile (its claim is free again: a start right after another one ended must not wait out every
-// try).
+// meanwhile (its claim is free again: a start right after another one ended must not wait out
+// every try).
 bool ActivateRunningInstance(const std::u16string& path, const StartupOptions& options) {
   std::u16string className = InstanceWindowClassName(path);
   const std::string key = crt::Utf8FromUtf16(path);

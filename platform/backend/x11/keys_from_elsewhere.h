@@ -8,9 +8,10 @@
 
 namespace tapcel::backend::x11 {
 
-// A key pressed for another window, or one stuck down in the server (a synthetic press whose
-// release never came), would otherwise act here with its first auto-repeated press or with its
-// release. Such a key is not the program's until it has been released and pressed again.
+// A key pressed for another window, or one stuck down in the server (a press injected through
+// XTEST whose release never came), would otherwise act here with its first auto-repeated press
+// or with its release. Such a key is not the program's until it has been released and pressed
+// again.
 class KeysFromElsewhere {
  public:
   // The server's key vector sent with the focus (KeymapNotify: bit k of byte k/8 for key code
