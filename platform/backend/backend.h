@@ -109,6 +109,9 @@ class Backend {
   // One instance per key: true for the first claimant on this display or machine, until it
   // exits; false while another process holds the claim.
   virtual bool ClaimInstance(const std::string& key) = 0;
+  // Raises and focuses the topmost shown window of the process that holds the claim of key (a
+  // message box it still shows after its main window has gone, say); false when it shows none.
+  virtual bool RaiseInstanceWindow(const std::string& /*key*/) { return false; }
 
   // A startup-notification id for a program about to be started, stamped with the time of the
   // latest key press or click, so that a window manager that prevents focus stealing gives the
@@ -116,8 +119,8 @@ class Backend {
   virtual std::string NewStartupId(const std::string& programName) = 0;
 };
 
-// The backend that the layer uses: the one installed, else x11 when a display is reachable,
-// else headless. Lives in the layer's state.
+// The backend that the layer uses: the one installed, else x11; a program with no display to
+// open says so and ends. Lives in the layer's state.
 Backend& CurrentBackend();
 // The backend in use, or null while the program has not needed one (a program that only
 // starts others: no display is opened for it).

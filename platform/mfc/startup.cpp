@@ -13,9 +13,10 @@
 namespace tapcel::mfc {
 namespace {
 
-// Looks for the running instance's main window and brings it to the front; false when none
-// appeared within the tries, or when the running instance ended meanwhile (its claim is free
-// again: a start right after another one ended must not wait out every try).
+// Looks for the running instance's main window, or another window it shows, and brings it to
+// the front; false when none appeared within the tries, or when the running instance ended
+// meanwhile (its claim is free again: a start right after another one ended must not wait out
+// every try).
 bool ActivateRunningInstance(const std::u16string& path, const StartupOptions& options) {
   std::u16string className = InstanceWindowClassName(path);
   const std::string key = crt::Utf8FromUtf16(path);
@@ -25,6 +26,12 @@ bool ActivateRunningInstance(const std::u16string& path, const StartupOptions& o
       // The device's framework sets the lowest bit; the layer's SetForegroundWindow ignores it.
       ::SetForegroundWindow(
           reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | 0x1));
+      return true;
+    }
+    // Beyond the device's framework, which looks for the main window only: an instance whose
+    // main window has gone may still show another one, the message box of a start that failed,
+    // which waits for the user; it comes to the front at once.
+    if (backend::CurrentBackend().RaiseInstanceWindow(key)) {
       return true;
     }
     if (options.sleep) {

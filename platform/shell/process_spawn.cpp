@@ -40,6 +40,11 @@ struct ChildPlan {
   char* programStackTop;  // the program's process runs on it until exec
 };
 
+// The two clones run on stacks of their own, which AddressSanitizer does not know: before each
+// call that does not return it would take the stack switch for a fault and warn. They make
+// only system calls, so they are left out of its checks.
+#define TAPCEL_ON_CLONE_STACK __attribute__((no_sanitize("address")))
+
 void SendReport(int fd, int kind, int value) {
   const Report report{kind, value};
   while (write(fd, &report, sizeof report) < 0 && errno == EINTR) {
@@ -48,7 +53,7 @@ void SendReport(int fd, int kind, int value) {
 
 // Runs in the program's own process, before exec, in memory shared with the caller (whose
 // thread waits): only plain system calls from here on, and nothing that would change memory.
-[[noreturn]] void DetachAndExec(const ChildPlan& plan) {
+[[noreturn]] TAPCEL_ON_CLONE_STACK void DetachAndExec(const ChildPlan& plan) {
   setsid();
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
@@ -82,13 +87,13 @@ void SendReport(int fd, int kind, int value) {
   _exit(127);
 }
 
-int ProgramMain(void* argument) {
+TAPCEL_ON_CLONE_STACK int ProgramMain(void* argument) {
   DetachAndExec(*static_cast<const ChildPlan*>(argument));
 }
 
 // The intermediate: shares the caller's memory, makes the program's process, waits until that
 // has exec'd (or failed to) and exits.
-int IntermediateMain(void* argument) {
+TAPCEL_ON_CLONE_STACK int IntermediateMain(void* argument) {
   const ChildPlan& plan = *static_cast<const ChildPlan*>(argument);
   const int pid = clone(ProgramMain, plan.programStackTop, CLONE_VM | CLONE_VFORK | SIGCHLD,
                         const_cast<ChildPlan*>(&plan));

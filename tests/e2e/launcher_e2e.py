@@ -50,6 +50,7 @@ class Fixture:
         self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8",
                         DESKTOP_STARTUP_ID=LAUNCHER_STARTUP_ID)
         self.launchers = []
+        self.errors = {}
 
     def start(self):
         process = subprocess.Popen([self.exe], cwd=self.folder, env=self.env,
@@ -98,6 +99,29 @@ class Fixture:
                 return records
             time.sleep(0.02)
         return {}
+
+    def stderr_of(self, process):
+        """What an ended launcher wrote on standard error. Read without waiting for the end of
+        the stream: a program it started may still hold the stream open."""
+        if process not in self.errors:
+            chunks = []
+            os.set_blocking(process.stderr.fileno(), False)
+            try:
+                while chunk := os.read(process.stderr.fileno(), 65536):
+                    chunks.append(chunk)
+            except BlockingIOError:
+                pass
+            self.errors[process] = b"".join(chunks).decode(errors="replace")
+        return self.errors[process]
+
+    def expect_no_sanitizer_reports(self):
+        """In the ASan and UBSan build a fault ends the launcher with a report on standard
+        error; not every case looks at how the launcher ended."""
+        for process in self.launchers:
+            if process.poll() is not None:
+                text = self.stderr_of(process)
+                expect("Sanitizer" not in text and "runtime error:" not in text,
+                       f"a sanitizer reported a fault:\n{text}")
 
     def close(self):
         for process in self.launchers:
@@ -313,9 +337,66 @@ CASES["fifo_entry"] = refused_with_box("Escape")
 CASES["fifo_list"] = special_list_case
 CASES["zero_list"] = special_list_case
 
+
+def second_start_over_box(fixture, first):
+    """While the first launcher shows its failure box, its window has gone; a second start
+    brings the box to the front instead of searching for the window that is no more."""
+    fixture.keys(str(MISSING_ENTRY))
+    box = fixture.run(fixture.options.probe, "wait", "ツール", "5000", check=False)
+    expect(box.returncode == 0, "no message box named the missing file")
+    thief = subprocess.Popen([fixture.options.probe, "thief", "10000"], env=fixture.env)
+    try:
+        fixture.wait_focused("thief")
+        second = fixture.start()
+        # A hang guard: the search for a window that never comes would take ten seconds.
+        expect(ended(second, 5), "the second start did not end while the box was shown")
+        expect(second.returncode == 0, f"the second start exited with {second.returncode}")
+        fixture.wait_focused("ツール")
+    finally:
+        thief.kill()
+        thief.wait()
+    expect(first.poll() is None, "the first launcher ended before the box was dismissed")
+    fixture.keys("Return")
+    expect(ended(first), "the launcher stayed after the box was dismissed")
+    expect(not fixture.started(), "something was started")
+
+
+def synthetic_escape(fixture, first):
+    """xdotool's key to a window that its press closes leaves the key down in the server: the
+    release goes to a window that is gone and fails. Later starts must not take the stuck key's
+    auto-repeat for a press."""
+    window = fixture.wait_window()
+    fixture.run("xdotool", "key", "--window", window, "Escape", check=False)
+    try:
+        expect(ended(first), "the synthetic Escape did not end the launcher")
+        for start in range(2):
+            process = fixture.start()
+            fixture.wait_window()
+            fixture.wait_focused()
+            # The stuck key repeats once the server's auto-repeat delay has passed since the
+            # focus came; the settle is well past the default delay.
+            time.sleep(1.5)
+            expect(process.poll() is None, f"start {start + 1} after the synthetic Escape ended by itself")
+            fixture.wait_focused()
+            # The first closes with another key; for the second the stuck key is released, and
+            # pressed again it is the launcher's.
+            closing = ["0"] if start == 0 else ["Escape"]
+            if start == 1:
+                fixture.run("xdotool", "keyup", "Escape")
+            fixture.keys(*closing)
+            expect(ended(process), f"start {start + 1} did not end on {closing}")
+            expect(process.returncode == 0, f"the launcher exited with {process.returncode}")
+        expect(not fixture.started(), "something was started")
+    finally:
+        # The display is shared with the cases that follow.
+        fixture.run("xdotool", "keyup", "Escape", check=False)
+
+
 CASES["focus_moved"] = focus_moved
 CASES["missing_file"] = missing_file
 CASES["second_start"] = second_start
+CASES["synthetic_escape"] = synthetic_escape
+CASES["second_start_over_box"] = second_start_over_box
 
 
 def main():
@@ -340,11 +421,12 @@ def main():
         fixture.wait_window()
         fixture.wait_focused()
         CASES[options.case](fixture, process)
+        fixture.expect_no_sanitizer_reports()
     except AssertionError as error:
         print(f"FAIL {options.case} on {options.display_kind}: {error}")
         for process in fixture.launchers:
             if process.poll() is not None and process.stderr:
-                sys.stdout.write(process.stderr.read().decode(errors="replace"))
+                sys.stdout.write(fixture.stderr_of(process))
         return 1
     finally:
         fixture.close()

@@ -54,8 +54,10 @@ void SetIdleCallback(std::function<bool()> callback);
 // Number of times a blocking wait found no input and called the idle callback.
 int IdleCalls();
 
-// Windows of other programs, for one-instance searches.
-backend::ForeignId AddForeignWindow(const std::u16string& className, const std::u16string& title);
+// Windows of other programs, for one-instance searches; one with an instance key belongs to
+// the process that holds that claim.
+backend::ForeignId AddForeignWindow(const std::u16string& className, const std::u16string& title,
+                                    const std::string& instanceKey = {});
 bool WasRaised(backend::ForeignId window);
 // Another instance that held the claim of key has ended.
 void ReleaseInstanceClaim(const std::string& key);

@@ -244,10 +244,22 @@ bool HeadlessBackend::ClaimInstance(const std::string& key) {
   return claims_.insert(key).second;
 }
 
+bool HeadlessBackend::RaiseInstanceWindow(const std::string& key) {
+  // The newest window of that claim's process stands for its topmost.
+  for (auto it = foreign_.rbegin(); it != foreign_.rend(); ++it) {
+    if (!key.empty() && it->second.instanceKey == key) {
+      it->second.raised = true;
+      return true;
+    }
+  }
+  return false;
+}
+
 backend::ForeignId HeadlessBackend::AddForeign(const std::u16string& className,
-                                               const std::u16string& title) {
+                                               const std::u16string& title,
+                                               const std::string& instanceKey) {
   backend::ForeignId id = nextForeign_++;
-  foreign_[id] = ForeignWindow{className, title, false};
+  foreign_[id] = ForeignWindow{className, title, false, instanceKey};
   return id;
 }
 

@@ -31,6 +31,7 @@ class HeadlessBackend : public backend::Backend {
     std::u16string className;
     std::u16string title;
     bool raised = false;
+    std::string instanceKey;  // the claim its process holds; empty: none
   };
 
   HeadlessBackend(int width, int height);
@@ -54,6 +55,7 @@ class HeadlessBackend : public backend::Backend {
   backend::ForeignId ForeignIdOf(backend::SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
   std::string NewStartupId(const std::string& programName) override;
+  bool RaiseInstanceWindow(const std::string& key) override;
 
   // The test's side.
   void SetMonitors(std::vector<backend::Monitor> monitors) { monitors_ = std::move(monitors); }
@@ -66,7 +68,8 @@ class HeadlessBackend : public backend::Backend {
   backend::SurfaceId SurfaceAt(int x, int y) const;  // topmost visible
   const SurfaceRecord* Find(backend::SurfaceId surface) const;
   const std::vector<backend::SurfaceId>& BottomToTop() const { return zOrder_; }
-  backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title);
+  backend::ForeignId AddForeign(const std::u16string& className, const std::u16string& title,
+                                const std::string& instanceKey = {});
   bool WasRaised(backend::ForeignId window) const;
   void ReleaseClaim(const std::string& key) { claims_.erase(key); }
   std::uint32_t ScreenPixel(int x, int y) const;

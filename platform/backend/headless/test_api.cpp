@@ -130,8 +130,9 @@ int IdleCalls() {
   return Require().IdleCalls();
 }
 
-backend::ForeignId AddForeignWindow(const std::u16string& className, const std::u16string& title) {
-  return Require().AddForeign(className, title);
+backend::ForeignId AddForeignWindow(const std::u16string& className, const std::u16string& title,
+                                    const std::string& instanceKey) {
+  return Require().AddForeign(className, title, instanceKey);
 }
 
 bool WasRaised(backend::ForeignId window) {

@@ -100,6 +100,12 @@ bool IsMatch(Connection& c, Window window, const std::u16string* className,
   return title == nullptr || (name && *name == *title);
 }
 
+bool IsShown(Connection& c, Window window) {
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(c.display(), window, &attributes) != 0 &&
+         attributes.map_state == IsViewable;
+}
+
 // Waits briefly for the window to become viewable: focusing an unviewable window is an error,
 // and a window manager maps a client's frame only after it has handled the map request.
 void WaitUntilViewable(Connection& c, Window window) {
@@ -146,6 +152,33 @@ Window FindClientWindow(Connection& c, const std::u16string* className,
     }
   }
   return None;
+}
+
+Window FindShownWindowOfSelectionOwner(Connection& c, Atom selection) {
+  c.TakeError();
+  const Window owner = XGetSelectionOwner(c.display(), selection);
+  if (owner == None) {
+    return None;
+  }
+  const Window clientBits = ~static_cast<Window>(xcb_get_setup(c.xcb())->resource_id_mask);
+  auto ownersAndShown = [&](Window window) {
+    return (window & clientBits) == (owner & clientBits) && IsShown(c, window);
+  };
+  // The root's children come bottom to top; the last match is the topmost.
+  Window shown = None;
+  for (Window top : ChildrenOf(c.display(), c.root())) {
+    if (ownersAndShown(top)) {
+      shown = top;
+      continue;
+    }
+    for (Window inner : ChildrenOf(c.display(), top)) {
+      if (ownersAndShown(inner)) {
+        shown = inner;
+      }
+    }
+  }
+  c.TakeError();  // a window that went away while the tree was walked
+  return shown;
 }
 
 bool RaiseAndFocus(Connection& c, Window window) {

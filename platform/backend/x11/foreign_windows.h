@@ -15,6 +15,10 @@ namespace tapcel::backend::x11 {
 Window FindClientWindow(Connection& connection, const std::u16string* className,
                         const std::u16string* title);
 
+// The topmost viewable top-level window of the client that owns the selection (a client's
+// windows all have ids of its resource id range); None when it owns none or shows none.
+Window FindShownWindowOfSelectionOwner(Connection& connection, Atom selection);
+
 // Maps and raises the window, then gives it the focus; false when the window does not exist.
 bool RaiseAndFocus(Connection& connection, Window window);
 

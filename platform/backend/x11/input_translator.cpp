@@ -58,6 +58,12 @@ int InputTranslator::VirtualKeyOf(const XKeyEvent& key) {
 void InputTranslator::TranslateKey(XKeyEvent& key, SurfaceId surface, std::deque<InputEvent>& out) {
   SurfaceRecord* record = surfaces_.Find(surface);
   const std::size_t code = key.keycode & 0xFF;
+  // The device hands the release of a key pressed in another window to the focus window; here
+  // a key already down when the focus came stays the other window's, so that a held or stuck
+  // key cannot act here (an auto-repeated Escape would close the window at once).
+  if (key.keycode != 0 && fromElsewhere_.Drops(key.type == KeyPress, key.keycode, key.time)) {
+    return;
+  }
   InputEvent event =
       EventFor(key.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp, surface);
   event.modifiers = ModifiersOf(key.state);
@@ -126,6 +132,7 @@ void InputTranslator::TranslateFocusOut(const XFocusChangeEvent& focus, SurfaceI
   }
   focused_ = 0;
   held_.reset();
+  fromElsewhere_.Clear();
   out.push_back(EventFor(InputKind::FocusOut, surface));
 }
 
@@ -193,6 +200,11 @@ void InputTranslator::Translate(XEvent& event, std::deque<InputEvent>& out) {
   }
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
+  // Follows every FocusIn of our windows; it names no window of its own.
+  if (event.type == KeymapNotify) {
+    fromElsewhere_.NoteKeysDown(event.xkeymap.key_vector, held_);
     return;
   }
   if (surface == 0) {

@@ -9,6 +9,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/connection.h"
+#include "platform/backend/x11/keys_from_elsewhere.h"
 #include "platform/backend/x11/surface_table.h"
 #include "platform/backend/x11/text_input.h"
 
@@ -42,6 +43,7 @@ class InputTranslator {
   SurfaceTable& surfaces_;
   TextInput& textInput_;
   std::bitset<256> held_;  // keycodes pressed and not yet released: the next press repeats
+  KeysFromElsewhere fromElsewhere_;
   SurfaceId focused_ = 0;  // the surface that last reported FocusIn, 0 after FocusOut
 };
 

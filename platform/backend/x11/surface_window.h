@@ -16,9 +16,9 @@ namespace tapcel::backend::x11 {
 // The layer's window class of a surface (UTF-8), read by FindWindow in any program of the layer.
 inline constexpr const char* kWindowClassProperty = "_TAPCEL_WINDOW_CLASS";
 
-constexpr long kSurfaceEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                                   ButtonReleaseMask | PointerMotionMask | ExposureMask |
-                                   FocusChangeMask | StructureNotifyMask | VisibilityChangeMask;
+constexpr long kSurfaceEventMask =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+    ExposureMask | FocusChangeMask | KeymapStateMask | StructureNotifyMask | VisibilityChangeMask;
 
 // Position and size as X can carry them: coordinates in 16 bits, sizes of at least one pixel.
 Rect ClampToX(int x, int y, int width, int height);

@@ -309,4 +309,10 @@ bool X11Backend::ClaimInstance(const std::string& key) {
   return claims_.Claim(key);
 }
 
+bool X11Backend::RaiseInstanceWindow(const std::string& key) {
+  Window shown = FindShownWindowOfSelectionOwner(*connection_,
+                                                 connection_->Intern(InstanceSelectionName(key)));
+  return shown != None && RaiseAndFocus(*connection_, shown);
+}
+
 }  // namespace tapcel::backend::x11

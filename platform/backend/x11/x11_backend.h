@@ -40,6 +40,7 @@ class X11Backend final : public Backend {
   ForeignId ForeignIdOf(SurfaceId surface) override;
   bool ClaimInstance(const std::string& key) override;
   std::string NewStartupId(const std::string& programName) override;
+  bool RaiseInstanceWindow(const std::string& key) override;
 
  private:
   // Reads and translates what the server has sent; true when an event is ready.

@@ -134,6 +134,19 @@ TEST_F(StartupTest, ARunningInstanceInAnotherProgramIsRaisedThroughTheBackend) {
   EXPECT_TRUE(tapcel::headless::WasRaised(foreign));
 }
 
+TEST_F(StartupTest, AnInstanceWithoutItsMainWindowHasItsMessageBoxRaisedAtOnce) {
+  const std::string key = tapcel::crt::Utf8FromUtf16(kPath);
+  ASSERT_TRUE(tapcel::backend::CurrentBackend().ClaimInstance(key));
+  auto box = tapcel::headless::AddForeignWindow(u"Dialog", u"ツール", key);
+  auto stranger = tapcel::headless::AddForeignWindow(u"Dialog", u"ツール", "/other/program");
+  CCountingApp app;
+  EXPECT_EQ(Start(app, kPath), 0);
+  EXPECT_EQ(app.initCalls, 0);
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_TRUE(tapcel::headless::WasRaised(box));
+  EXPECT_FALSE(tapcel::headless::WasRaised(stranger));
+}
+
 TEST_F(StartupTest, ACopyInAnotherFolderIsAnInstanceOfItsOwn) {
   RegisterPlainClass();
   HWND first = StartFirstInstance(kPath);

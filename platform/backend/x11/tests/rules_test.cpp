@@ -16,6 +16,7 @@
 #include "platform/backend/x11/focus_rule.h"
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/keys_from_elsewhere.h"
 #include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/utf.h"
 
@@ -116,6 +117,42 @@ TEST(FocusRuleTest, OnlyUngrabbedChangesOfTheWindowItselfCount) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " detail " << c.detail);
     EXPECT_EQ(IsRealFocusChange(c.mode, c.detail), c.real);
   }
+}
+
+// Escape (key code 9) and Return (36) down when the focus comes; Return was pressed here.
+TEST(KeysFromElsewhereTest, AKeyDownBeforeTheFocusCameIsDroppedUntilPressedAgain) {
+  struct Step {
+    const char* what;
+    bool press;
+    unsigned keycode;
+    std::uint64_t time;
+    bool dropped;
+  };
+  const Step steps[] = {
+      {"a detectable auto-repeat press of the held Escape", true, 9, 100, true},
+      {"and another", true, 9, 140, true},
+      {"a key pressed here before the focus moved between our windows", false, 36, 150, false},
+      {"a key that was up", true, 10, 160, false},
+      {"a repeat without detectable auto-repeat: the release", false, 9, 180, true},
+      {"and the press with its time stamp", true, 9, 180, true},
+      {"the real release", false, 9, 300, true},
+      {"a new press, at another time", true, 9, 900, false},
+      {"and its release", false, 9, 950, false},
+  };
+  char keyVector[32] = {};
+  keyVector[9 / 8] |= 1 << (9 % 8);
+  keyVector[36 / 8] |= 1 << (36 % 8);
+  std::bitset<256> pressedHere;
+  pressedHere.set(36);
+  KeysFromElsewhere keys;
+  keys.NoteKeysDown(keyVector, pressedHere);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    EXPECT_EQ(keys.Drops(step.press, step.keycode, step.time), step.dropped);
+  }
+  keys.NoteKeysDown(keyVector, {});
+  keys.Clear();
+  EXPECT_FALSE(keys.Drops(true, 9, 1000)) << "the focus left: nothing is held from elsewhere";
 }
 
 // The conversions themselves are the C runtime's (tested there); what is the backend's own is

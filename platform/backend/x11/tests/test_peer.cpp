@@ -1,6 +1,7 @@
 // Another X client for the backend's tests, run as its own process:
 //   x11_test_peer window CLASS TITLE [hidden]   a surface; prints its window id, then waits
 //   x11_test_peer claim KEY                      prints 1 when it got the instance claim, else 0
+//   x11_test_peer claimed KEY TITLE [hidden]     the claim of KEY, then a surface as for window
 // Either waits until its standard input closes, so the test decides how long it lives.
 #include <cstdio>
 #include <string>
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode == "window" && argc >= 4) {
     return RunWindow(*backend, argv[2], argv[3], argc >= 5 && std::string(argv[4]) == "hidden");
+  }
+  if (mode == "claimed" && argc >= 4) {
+    backend->ClaimInstance(argv[2]);
+    return RunWindow(*backend, "TapcelPeer", argv[3],
+                     argc >= 5 && std::string(argv[4]) == "hidden");
   }
   if (mode == "claim") {
     std::printf("%d\n", backend->ClaimInstance(argv[2]) ? 1 : 0);

@@ -345,6 +345,24 @@ TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
   EXPECT_EQ(after.ReadLine(), "1");
 }
 
+// What a second start raises when the running instance's main window has gone: the shown
+// window of the process that holds the claim, and nothing of a process that shows none.
+TEST_P(X11BackendTest, RaisesTheShownWindowOfTheClaimHolder) {
+  SurfaceId own = OpenFocused(100, 100, 200, 200, kFill);
+  const std::string key = "/tmp/x11-test/" + std::to_string(getpid()) + "/holder";
+  Peer hidden({"claimed", key + "-hidden", "見えない", "hidden"});
+  ASSERT_FALSE(hidden.ReadLine().empty());
+  EXPECT_FALSE(backend_->RaiseInstanceWindow(key + "-hidden"));
+  EXPECT_FALSE(backend_->RaiseInstanceWindow(key + "-nobody"));
+
+  Peer shown({"claimed", key, "ツール"});
+  const std::string id = shown.ReadLine();
+  ASSERT_FALSE(id.empty());
+  EXPECT_TRUE(backend_->RaiseInstanceWindow(key));
+  EXPECT_TRUE(WaitFor(InputKind::FocusOut, own));
+  EXPECT_TRUE(WaitForFocus(static_cast<Window>(std::stoull(id))));
+}
+
 // A start asks its questions ahead: opening the display sets up no XKB, and the instance
 // claim, the screen's size and a shown, painted window wait for the server only for the claim
 // (its atom, and the selection under the grab), which brings RandR's answers with it.
