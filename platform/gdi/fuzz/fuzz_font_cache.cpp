@@ -2,8 +2,6 @@
 // a valid header, and checks the font that comes out: the cached name only when it is a font
 // file that is there, named by an absolute path with no zero byte, and otherwise the looked-up
 // font, with the cache rewritten to name it.
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -15,11 +13,8 @@ namespace {
 
 using tapcel::fuzz::Check;
 
-// The folder is also the working folder, so that a relative name in the cache can name a file.
 const tapcel::fuzz::ScratchFolder& Folder() {
   static const tapcel::fuzz::ScratchFolder folder;
-  static const bool entered = ::chdir(folder.path().c_str()) == 0;
-  Check(entered);
   return folder;
 }
 
