@@ -11,8 +11,8 @@ using tapcel::shell::DesktopEntry;
 
 bool Same(const DesktopEntry& a, const DesktopEntry& b) {
   return a.type == b.type && a.name == b.name && a.icon == b.icon && a.exec == b.exec &&
-         a.tryExec == b.tryExec && a.url == b.url && a.path == b.path &&
-         a.terminal == b.terminal && a.hidden == b.hidden;
+         a.tryExec == b.tryExec && a.url == b.url && a.path == b.path && a.terminal == b.terminal &&
+         a.hidden == b.hidden;
 }
 
 }  // namespace
@@ -37,9 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!entry) {
     return 0;
   }
-  const tapcel::shell::ExecContext context{
-      {"/home/user/a b.txt", "/tmp/$(touch x)'.txt"}, entry->icon, entry->name,
-      "/usr/share/applications/fuzz.desktop", true};
+  const tapcel::shell::ExecContext context{{"/home/user/a b.txt", "/tmp/$(touch x)'.txt"},
+                                           entry->icon,
+                                           entry->name,
+                                           "/usr/share/applications/fuzz.desktop",
+                                           true};
   const auto argv = tapcel::shell::ExpandExecLine(entry->exec, context);
   if (argv) {
     Check(!argv->empty() && !argv->front().empty());
