@@ -29,3 +29,15 @@ function(tapcel_embed target symbol file)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
   target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# tapcel_fuzz(NAME SOURCES... LIBS ...): a libFuzzer target, built only with TAPCEL_FUZZ (clang).
+# Every target lands in the build's fuzz/ folder, where scripts/fuzz finds it by name; its seeds
+# are in fuzz/seeds/NAME beside its source (NAME without the fuzz_ prefix).
+function(tapcel_fuzz name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

@@ -2,7 +2,8 @@
 // lines ending in a bare line feed; the reader also takes a UTF-8 BOM and UTF-16 (little- or
 // big-endian) files that start with a BOM. A stream opened without 'b' reads CR LF as LF, as
 // the device's text streams do (a lone CR stays); writing one adds a CR only before a line feed
-// that follows a CR, so that what is written reads back the same.
+// that follows a CR, and a BOM only before a text that starts with U+FEFF, so that what is
+// written reads back the same. A seek into the BOM lands at the text's start.
 #pragma once
 
 #include <cstdarg>

@@ -56,9 +56,12 @@ std::string MatchFamily(FcConfig* config, const char* family) {
 
 }  // namespace
 
+// Only an absolute path without a zero byte names one file: a relative one would name another
+// from another working folder, and stat would look at the part before a zero byte.
 FontFile LookAtFontFile(const std::string& path) {
   struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (!path.starts_with('/') || path.find('\0') != std::string::npos ||
+      stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return {};
   }
   return {path, base::ModifiedNs(info), static_cast<std::int64_t>(info.st_size)};

@@ -20,7 +20,8 @@ struct FontFile {
 
 class FontRenderer;
 
-// The regular file at path, looked at once; a FontFile with no path when there is none.
+// The regular file at path, looked at once; a FontFile with no path when there is none, or when
+// path is not absolute or holds a zero byte.
 FontFile LookAtFontFile(const std::string& path);
 
 // The font file named by cacheFile if it is still there; otherwise lookup()'s answer, written to

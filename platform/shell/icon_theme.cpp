@@ -14,12 +14,17 @@
 namespace tapcel::shell {
 namespace {
 
+// No icon is nearly this large, and the size rules multiply sizes by scales well within an int.
+constexpr int kMaxDirectoryValue = 16384;
+
+// The key's value; fallback when it is absent, not a number or outside 0..kMaxDirectoryValue.
 int ToInt(const KeyFileGroup& group, std::string_view key, int fallback) {
   const std::string* text = group.Find(key);
   int value = fallback;
   if (text != nullptr) {
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size()) {
+    if (error != std::errc() || end != text->data() + text->size() || value < 0 ||
+        value > kMaxDirectoryValue) {
       value = fallback;
     }
   }

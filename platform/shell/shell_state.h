@@ -19,7 +19,7 @@ namespace tapcel::shell {
 
 class IconFinder;
 class AppIconMap;
-struct ResolvedIconTable;
+class ResolvedIconTable;
 }  // namespace tapcel::shell
 
 namespace tapcel::gdi {

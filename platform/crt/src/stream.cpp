@@ -149,6 +149,14 @@ int fseek(FILE* stream, long offset, int origin) {
   if (target < 0) {
     return -1;
   }
+  // Our choice where the platform leaves it open: a seek into the byte order mark lands at the
+  // text's start, so that a rewind reads the text again rather than the mark as a character.
+  if (!stream->writing && target < static_cast<off_t>(stream->markBytes)) {
+    target = ::lseek(stream->fd, static_cast<off_t>(stream->markBytes), SEEK_SET);
+    if (target < 0) {
+      return -1;
+    }
+  }
   stream->bufferOffset = target;
   stream->position = 0;
   stream->end = 0;

@@ -47,14 +47,15 @@ void DetectEncoding(FILE& stream) {
   std::size_t held = stream.end - stream.position;
   stream.encoding = FileEncoding::Utf8;
   if (held >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-    stream.position += 3;
+    stream.markBytes = 3;
   } else if (held >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
     stream.encoding = FileEncoding::Utf16LittleEndian;
-    stream.position += 2;
+    stream.markBytes = 2;
   } else if (held >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
     stream.encoding = FileEncoding::Utf16BigEndian;
-    stream.position += 2;
+    stream.markBytes = 2;
   }
+  stream.position += stream.markBytes;
 }
 
 // Stores one character as one or two units; a pair that finds one unit of room keeps its

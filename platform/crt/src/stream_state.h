@@ -21,6 +21,7 @@ struct FILE {
   bool sawEof = false;  // a read met the end (what feof reports)
   bool failed = false;  // a write failed
   FileEncoding encoding = FileEncoding::Unknown;
+  std::size_t markBytes = 0;  // reading: the byte order mark before the text, 0 without one
   std::unique_ptr<unsigned char[]> buffer{new unsigned char[kBufferSize]};
   std::size_t position = 0;       // next byte to decode (reading)
   std::size_t end = 0;            // bytes held (reading) or waiting to be written (writing)

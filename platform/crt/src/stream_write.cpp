@@ -10,6 +10,8 @@ namespace tapcel::crt {
 
 namespace {
 
+constexpr char16_t kByteOrderMark = 0xFEFF;
+
 void PutEncoded(FILE& stream, char32_t character) {
   if (FILE::kBufferSize - stream.end < 4) {
     FlushOutput(stream);
@@ -52,6 +54,11 @@ void WriteText(FILE& stream, const char16_t* units, std::size_t count) {
       // Only a CR before a line feed gets one more, so that the text reads back whole: lines
       // stay bare line feeds on disk, where the device's streams would write CR LF.
       PutEncoded(stream, u'\r');
+    }
+    if (unit == kByteOrderMark && stream.bufferOffset + stream.end == 0) {
+      // A text that starts with U+FEFF: the reader skips one mark at the start, so the file
+      // starts with a mark and then the character, and reads back as it was written.
+      PutEncoded(stream, kByteOrderMark);
     }
     stream.afterCarriageReturn = stream.text && unit == u'\r';
     if (unit < 0x80 && stream.end < FILE::kBufferSize) {

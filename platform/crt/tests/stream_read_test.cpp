@@ -115,6 +115,41 @@ TEST(StreamRead, TellGivesTheByteOffsetOfTheNextLine) {
   EXPECT_EQ(offsets, (std::vector<long>{6, 10, 11}));
 }
 
+// A rewind reads the text again, never its byte order mark as a character: a seek into the
+// mark lands at the text's start.
+TEST(StreamRead, SeekToTheStartReadsTheSameTextAgain) {
+  struct SeekCase {
+    const char* what;
+    std::string bytes;
+    long offset;
+    std::u16string units;
+  };
+  const SeekCase cases[] = {
+      {"UTF-16BE", std::string("\xFE\xFF\x1E\0\0\0\0\x09", 8), 0,
+       std::u16string(u"\x1E00\0\x09", 3)},
+      {"UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0b\0",
+                   6),
+       0, u"ab"},
+      {"UTF-8 BOM", "\xEF\xBB\xBFxy", 0, u"xy"},
+      {"into the UTF-8 BOM", "\xEF\xBB\xBFxy", 2, u"xy"},
+      {"no BOM", "xy", 0, u"xy"},
+      {"past the BOM", "\xEF\xBB\xBFxy", 4, u"y"},
+  };
+  TempFolder folder;
+  for (const SeekCase& c : cases) {
+    crt::FILE* file = crt::_wfopen(folder.Write("in.txt", c.bytes).c_str(), u"rb");
+    ASSERT_NE(file, nullptr) << c.what;
+    char16_t buf[8];
+    crt::ReadUnits(file, buf, 8);
+    ASSERT_EQ(crt::fseek(file, c.offset, 0), 0) << c.what;
+    const std::size_t again = crt::ReadUnits(file, buf, 8);
+    EXPECT_EQ(std::u16string(buf, again), c.units) << c.what;
+    crt::fclose(file);
+  }
+}
+
 TEST(StreamRead, ReadUnitsKeepsZeroUnits) {
   TempFolder folder;
   std::u16string path = folder.Write("in.txt", std::string("a\0b\n", 4));

@@ -36,6 +36,9 @@ TEST(StreamWrite, WritesUtf8WithoutBomAndBareLineFeeds) {
       {"first half left at close", {u"x\xD83D"}, "x\xEF\xBF\xBD"},
       {"a CR before a line feed gets one more", {u"a\r", u"\nb\rc\n"}, "a\r\r\nb\rc\n"},
       {"nothing written", {}, ""},
+      // The reader skips a mark at the start, so a text that starts with U+FEFF needs one more.
+      {"U+FEFF first gets a mark", {u"\xFEFFx\n"}, "\xEF\xBB\xBF\xEF\xBB\xBFx\n"},
+      {"U+FEFF later stays as it is", {u"a", u"\xFEFF"}, "a\xEF\xBB\xBF"},
   };
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/base/cache_file.h"
 #include "platform/base/layer_state.h"
 #include "platform/gdi/font_file.h"
 #include "platform/gdi/font_renderer.h"
@@ -114,6 +115,25 @@ TEST_F(FontCache, AStaleCacheIsRepairedAndNoFontGivesAnEmptyPath) {
   std::filesystem::remove(moved);
   EXPECT_EQ(Resolve(""), "");
   EXPECT_EQ(ResolveFontFile("", [] { return std::string("/nonexistent/font.ttf"); }).path, "");
+}
+
+// A name that is relative (it would name another file from another working folder) or holds a
+// zero byte (the file looked at would not be the one named) names no font file, in the cache or
+// from a lookup: the font is looked up anew.
+TEST_F(FontCache, ANameThatIsNoAbsolutePathNamesNoFont) {
+  const std::string relative = std::filesystem::relative(fontFile_).string();
+  ASSERT_EQ(relative.front(), '.');
+  const std::string cut = fontFile_ + std::string("\0junk", 5);
+  for (const std::string& name : {relative, cut, std::string("README.md")}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(cacheFile_);
+    EXPECT_EQ(LookAtFontFile(name).path, "");
+    EXPECT_EQ(Resolve(name), "") << "a lookup's answer is refused too";
+    tapcel::base::WriteCache({cacheFile_, tapcel::base::CacheName("TFNT"), 1, 0}, name);
+    lookups_ = 0;
+    EXPECT_EQ(Resolve(fontFile_), fontFile_);
+    EXPECT_EQ(lookups_, 1);
+  }
 }
 
 TEST(FontLookup, FontconfigFindsAJapaneseGothicFace) {

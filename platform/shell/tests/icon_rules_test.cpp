@@ -2,6 +2,8 @@
 // images and scaling, and the failure message text.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/shell/failure_notice.h"
 #include "platform/shell/icon_image.h"
 #include "platform/shell/icon_theme.h"
@@ -64,6 +66,51 @@ TEST(ThemeIndex, ReadsInheritsAndDirectoriesSkippingBrokenOnes) {
   EXPECT_EQ(index.directories[1].type, Type::Scalable);
   EXPECT_EQ(index.directories[1].maxSize, 512);
   EXPECT_EQ(index.directories[0].threshold, 2);
+}
+
+// Values no theme has (sizes far beyond any icon, negative ones) read as absent, as a value
+// that is not a number does, so that no size rule overflows on them.
+TEST(ThemeIndex, ValuesOutOfRangeReadAsAbsent) {
+  struct IndexCase {
+    const char* what;
+    const char* directory;  // the group of one directory "d"
+    bool kept;
+    ThemeDirectory read;
+  };
+  const IndexCase cases[] = {
+      {"a huge size", "Size=2147483647\nScale=5\n", false, {}},
+      {"a size beyond any icon", "Size=16385\n", false, {}},
+      {"a negative size", "Size=-3\n", false, {}},
+      {"a huge scale", "Size=48\nScale=2147483647\n", true, Dir(Type::Threshold, 48, 48, 48)},
+      {"huge bounds", "Size=48\nMinSize=-2147483648\nMaxSize=99999999\nType=Scalable\n", true,
+       Dir(Type::Scalable, 48, 48, 48)},
+      {"a huge threshold", "Size=48\nThreshold=2147483647\n", true,
+       Dir(Type::Threshold, 48, 48, 48, 2)},
+      {"the largest size", "Size=16384\nScale=16384\nType=Fixed\n", true,
+       [] {
+         ThemeDirectory dir = Dir(Type::Fixed, 16384, 16384, 16384);
+         dir.scale = 16384;
+         return dir;
+       }()},
+  };
+  for (const IndexCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto index = tapcel::shell::ParseThemeIndex(
+        std::string("[Icon Theme]\nDirectories=d\n[d]\n") + c.directory);
+    ASSERT_EQ(index.directories.size(), c.kept ? 1u : 0u);
+    if (c.kept) {
+      const ThemeDirectory& dir = index.directories[0];
+      EXPECT_EQ(std::tie(dir.type, dir.size, dir.scale, dir.minSize, dir.maxSize, dir.threshold),
+                std::tie(c.read.type, c.read.size, c.read.scale, c.read.minSize, c.read.maxSize,
+                         c.read.threshold));
+      EXPECT_GE(tapcel::shell::DirectorySizeDistance(dir, 4096, 2), 0);
+    }
+  }
+  // The input the fuzzer found overflowing the size rules.
+  const auto found = tapcel::shell::ParseThemeIndex(
+      "[Icon Theme]\nDirectories=a,b,c,a\n[a]\nSize=-3\n[b]\nSize=2147483647\nScale=5\n"
+      "[c]\xffSize=48x\nMinSize=1000\nType=Scalable\n[a]\nSize=16\n");
+  EXPECT_TRUE(found.directories.empty());
 }
 
 TEST(XpmImage, ReadsColoursTransparencyAndRejectsDamage) {
