@@ -16,7 +16,7 @@ class ServiceState {
 };
 
 // Slots are torn down from the last to the first, so services that use others come later.
-enum class Service : int { Backend, Gdi, User, Shell, Aygshell, Mfc, Count };
+enum class Service : int { Backend, Gdi, User, Shell, Aygshell, Commdlg, Mfc, Count };
 
 class LayerState {
  public:
