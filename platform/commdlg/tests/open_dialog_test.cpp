@@ -219,6 +219,59 @@ TEST_F(OpenDialogTest, TheListChoosesAFileWithEnterOrTheOpenSoftKey) {
   }
 }
 
+// The screen point in the middle of a list row: the list draws rows of its font's height and
+// two pixels more, inside a one-pixel border.
+POINT RowPoint(int row) {
+  HWND list = GetDlgItem(GetActiveWindow(), kFileListId);
+  RECT r{};
+  GetWindowRect(list, &r);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  int height = metrics.tmHeight + 2;
+  return POINT{r.left + 20, r.top + 1 + row * height + height / 2};
+}
+
+TEST_F(OpenDialogTest, ADoubleClickEntersAFolderOrChoosesAFileAndAClickPicksARow) {
+  Script({[&] {
+            POINT alpha = RowPoint(1);
+            headless::InjectDoubleClick(alpha.x, alpha.y);
+          },
+          [&] {
+            EXPECT_EQ(Text(GetDlgItem(Dialog(), kFolderTextId)), Path("alpha"));
+            POINT up = RowPoint(0);
+            headless::InjectDoubleClick(up.x, up.y);
+          },
+          [&] {
+            EXPECT_EQ(Text(GetDlgItem(Dialog(), kFolderTextId)), Path(""));
+            POINT beta = RowPoint(2);
+            headless::InjectClick(beta.x, beta.y);  // one click on a folder only selects it
+          },
+          [&] {
+            EXPECT_EQ(Text(GetDlgItem(Dialog(), kFolderTextId)), Path(""));
+            POINT image = RowPoint(3);
+            headless::InjectDoubleClick(image.x, image.y);
+          }});
+  ASSERT_TRUE(GetOpenFileNameW(&record_));
+  EXPECT_EQ(std::u16string(file_), Path("image.png"));
+
+  Script({[&] {
+            POINT zeta = RowPoint(6);
+            headless::InjectClick(zeta.x, zeta.y);
+          },
+          [&] {
+            EXPECT_EQ(Text(GetDlgItem(Dialog(), kNameEditId)), u"zeta.log");
+            RECT r{};
+            GetWindowRect(Dialog(), &r);
+            headless::InjectClick(r.left + 20, r.bottom - 10);  // the left soft key, "開く"
+          }});
+  ASSERT_TRUE(GetOpenFileNameW(&record_));
+  EXPECT_EQ(std::u16string(file_), Path("zeta.log"));
+}
+
 TEST_F(OpenDialogTest, EnterOnAFolderEntersItAndTheParentRowGoesUp) {
   Script({[&] {
             Type(u"alpha");  // typed: enters it and empties the field
