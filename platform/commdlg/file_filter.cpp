@@ -95,6 +95,23 @@ bool PatternListMatches(std::u16string_view patterns, std::u16string_view name) 
   }
 }
 
+bool PatternListMatchesEverything(std::u16string_view patterns) {
+  if (Trimmed(patterns).empty()) {
+    return true;
+  }
+  while (true) {
+    std::size_t end = patterns.find(u';');
+    std::u16string_view one = Trimmed(patterns.substr(0, end));
+    if (one == u"*.*" || one == u"*") {
+      return true;
+    }
+    if (end == std::u16string_view::npos) {
+      return false;
+    }
+    patterns.remove_prefix(end + 1);
+  }
+}
+
 bool IsPatternText(std::u16string_view text) {
   return text.find_first_of(u"*?") != std::u16string_view::npos &&
          text.find(u'/') == std::u16string_view::npos;

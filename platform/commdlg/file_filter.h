@@ -33,6 +33,10 @@ bool GlobMatches(std::u16string_view pattern, std::u16string_view name);
 // matches everything.
 bool PatternListMatches(std::u16string_view patterns, std::u16string_view name);
 
+// The list lets every name through ("*.*", "*", or no pattern at all), so that no name needs
+// looking at.
+bool PatternListMatchesEverything(std::u16string_view patterns);
+
 // A text typed into the name field that is a pattern rather than a name: it holds '*' or '?'
 // and no folder separator.
 bool IsPatternText(std::u16string_view text);

@@ -38,23 +38,26 @@ bool ListsBefore(const FolderEntry& a, const FolderEntry& b) {
   if (a.folder != b.folder) {
     return a.folder;
   }
-  auto folded =
-      std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                   [](char x, char y) { return FoldCase(x) < FoldCase(y); });
-  auto foldedAfter =
-      std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-                                   [](char x, char y) { return FoldCase(x) < FoldCase(y); });
-  if (folded != foldedAfter) {
-    return folded;
+  std::size_t common = std::min(a.name.size(), b.name.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    char x = FoldCase(a.name[i]);
+    char y = FoldCase(b.name[i]);
+    if (x != y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+  }
+  if (a.name.size() != b.name.size()) {
+    return a.name.size() < b.name.size();
   }
   return a.name < b.name;
 }
 
 std::vector<FolderEntry> ShownEntries(std::vector<FolderEntry> entries,
                                       std::u16string_view patterns) {
-  std::erase_if(entries, [patterns](const FolderEntry& e) {
+  bool everyFile = PatternListMatchesEverything(patterns);
+  std::erase_if(entries, [patterns, everyFile](const FolderEntry& e) {
     return IsHiddenName(e.name) ||
-           (!e.folder && !PatternListMatches(patterns, crt::Utf16FromUtf8(e.name)));
+           (!e.folder && !everyFile && !PatternListMatches(patterns, crt::Utf16FromUtf8(e.name)));
   });
   std::sort(entries.begin(), entries.end(), ListsBefore);
   return entries;

@@ -154,18 +154,31 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   if (record == nullptr || record->textInput == enabled) {
     return;
   }
-  // The input method is opened and the context made only when a surface first takes text: the
-  // launcher never does, and opening a method costs its start-up time.
-  if (enabled && record->inputContext == nullptr) {
-    long methodEvents = 0;
-    record->inputContext = textInput_.CreateContext(record->window, methodEvents);
-    if (methodEvents != 0) {
-      XSelectInput(connection_->display(), record->window, kSurfaceEventMask | methodEvents);
-    }
-  }
   record->textInput = enabled;
+  // The input method is opened and the context made only when a surface first takes text (the
+  // launcher never does), and then at the next wait or key rather than now: opening a method
+  // reads its compose tables, which would hold back the frame that shows the field.
+  if (record->inputContext == nullptr) {
+    record->contextDue = enabled;
+    return;
+  }
   textInput_.SetActive(record->inputContext, enabled);
   XFlush(connection_->display());
+}
+
+void X11Backend::MakeDueInputContexts() {
+  for (auto& [id, record] : surfaces_.all()) {
+    if (!record.contextDue) {
+      continue;
+    }
+    record.contextDue = false;
+    long methodEvents = 0;
+    record.inputContext = textInput_.CreateContext(record.window, methodEvents);
+    if (methodEvents != 0) {
+      XSelectInput(connection_->display(), record.window, kSurfaceEventMask | methodEvents);
+    }
+    textInput_.SetActive(record.inputContext, record.textInput);
+  }
 }
 
 bool X11Backend::DrainConnection() {
@@ -173,8 +186,11 @@ bool X11Backend::DrainConnection() {
   while (ready_.empty() && XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
-    if (!setUpFinished_ && (event.type == KeyPress || event.type == KeyRelease)) {
-      FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
+    if (event.type == KeyPress || event.type == KeyRelease) {
+      if (!setUpFinished_) {
+        FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
+      }
+      MakeDueInputContexts();  // a key typed into a field goes through its input method
     }
     if (!claims_.HandleSelectionRequest(event)) {
       translator_.Translate(event, ready_);
@@ -199,6 +215,7 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
     // Only a wait that may block asks for the focus: a look without waiting (the one after an
     // exposure) comes before the paint.
     translator_.RequestDueFocus();
+    MakeDueInputContexts();
     if (!setUpFinished_) {
       // The set-up waits for a quiet moment: after the first paint and, under a window
       // manager, after the exposure that follows the map. Its round trips may read events into

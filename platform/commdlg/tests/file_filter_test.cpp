@@ -103,6 +103,15 @@ TEST(FileFilter, PatternListsAreSemicolonSeparated) {
   }
 }
 
+TEST(FileFilter, ListsThatLetEveryNameThroughAreKnownAsSuch) {
+  for (std::u16string_view all : {u"*.*", u"*", u"", u" ", u"*.txt;*.*", u" * ;*.log"}) {
+    EXPECT_TRUE(PatternListMatchesEverything(all));
+  }
+  for (std::u16string_view some : {u"*.txt", u"*.txt;*.log", u"*?", u";", u"**"}) {
+    EXPECT_FALSE(PatternListMatchesEverything(some));
+  }
+}
+
 TEST(FileFilter, APatternTypedIsToldFromAName) {
   EXPECT_TRUE(IsPatternText(u"*.txt"));
   EXPECT_TRUE(IsPatternText(u"a?c"));

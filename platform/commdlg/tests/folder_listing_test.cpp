@@ -25,17 +25,18 @@ TEST(FolderListing, FoldersComeFirstSortedByNameWithoutHiddenOnesAndFilesThrough
     std::vector<std::string> shown;
   };
   const std::vector<FolderEntry> entries = {
-      {"zeta.log", false},  {"Beta", true},   {".git", true},     {"alpha", true},
-      {"b.txt", false},     {"A.TXT", false}, {".bashrc", false}, {"a.txt", false},
-      {"image.PNG", false}, {"Alpha", true},  {"_x.txt", false},  {"10.txt", false},
-      {"9.txt", false},
+      {"zeta.log", false},  {"Beta", true},      {".git", true},     {"alpha", true},
+      {"b.txt", false},     {"A.TXT", false},    {".bashrc", false}, {"a.txt", false},
+      {"image.PNG", false}, {"Alpha", true},     {"_x.txt", false},  {"10.txt", false},
+      {"9.txt", false},     {"メモ.txt", false},
   };
   const Case cases[] = {
       {u"*.*",
        {"Alpha/", "alpha/", "Beta/", "10.txt", "9.txt", "_x.txt", "A.TXT", "a.txt", "b.txt",
-        "image.PNG", "zeta.log"}},
+        "image.PNG", "zeta.log", "メモ.txt"}},
       {u"*.txt",
-       {"Alpha/", "alpha/", "Beta/", "10.txt", "9.txt", "_x.txt", "A.TXT", "a.txt", "b.txt"}},
+       {"Alpha/", "alpha/", "Beta/", "10.txt", "9.txt", "_x.txt", "A.TXT", "a.txt", "b.txt",
+        "メモ.txt"}},
       {u"*.png;*.log", {"Alpha/", "alpha/", "Beta/", "image.PNG", "zeta.log"}},
       {u"*.none", {"Alpha/", "alpha/", "Beta/"}},  // folders stay, to go through
   };
