@@ -170,25 +170,34 @@ TEST_F(OpenDialogTest, ShowsTheTitleAndTheFolderFilteredFoldersFirstWithTheFocus
 
 TEST_F(OpenDialogTest, ATypedNameOrPathAndEnterChooseTheFile) {
   struct Case {
+    std::u16string initial;  // the buffer's text: the name the dialog starts with
     std::u16string typed;
+    LPCWSTR defaultExtension;
     std::u16string chosen;
     WORD nameOffset;
   };
-  const std::u16string root = Path("");
+  const WORD inRoot = static_cast<WORD>(Path("").size() + 1);
+  const WORD inAlpha = static_cast<WORD>(inRoot + 6);
   const Case cases[] = {
-      {u"notes.txt", Path("notes.txt"), static_cast<WORD>(root.size() + 1)},
-      {u"alpha/inner.txt", Path("alpha/inner.txt"), static_cast<WORD>(root.size() + 7)},
-      {u"./beta/../alpha//inner.txt", Path("alpha/inner.txt"), static_cast<WORD>(root.size() + 7)},
-      {Path("zeta.log"), Path("zeta.log"), static_cast<WORD>(root.size() + 1)},
+      {u"", u"notes.txt", nullptr, Path("notes.txt"), inRoot},
+      {u"", u"alpha/inner.txt", nullptr, Path("alpha/inner.txt"), inAlpha},
+      {u"", u"./beta/../alpha//inner.txt", nullptr, Path("alpha/inner.txt"), inAlpha},
+      {u"", Path("zeta.log"), nullptr, Path("zeta.log"), inRoot},
+      {u"zeta.log", u"", nullptr, Path("zeta.log"), inRoot},
+      {u"", u"notes", u"txt", Path("notes.txt"), inRoot},    // the default extension
+      {u"", u"zeta.log", u"txt", Path("zeta.log"), inRoot},  // only for a name without one
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(tapcel::crt::Utf8FromUtf16(c.typed));
+    SCOPED_TRACE(tapcel::crt::Utf8FromUtf16(c.initial + u"|" + c.typed));
     char16_t title[32] = {};
     record_.lpstrFileTitle = title;
     record_.nMaxFileTitle = 32;
+    record_.lpstrDefExt = c.defaultExtension;
     record_.lStructSize = sizeof(OPENFILENAMEW);
-    file_[0] = 0;  // the buffer's text is the name the dialog starts with
+    std::copy(c.initial.begin(), c.initial.end(), file_);
+    file_[c.initial.size()] = 0;
     Script({[&] {
+      EXPECT_EQ(Text(GetDlgItem(Dialog(), kNameEditId)), c.initial);
       Type(c.typed);
       Key(VK_RETURN);
     }});
@@ -199,6 +208,19 @@ TEST_F(OpenDialogTest, ATypedNameOrPathAndEnterChooseTheFile) {
     EXPECT_EQ(std::u16string(title), c.chosen.substr(c.nameOffset));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
   }
+}
+
+TEST_F(OpenDialogTest, APatternTypedFiltersTheList) {
+  Script({[&] {
+            Type(u"*.PNG");
+            Key(VK_RETURN);
+          },
+          [&] {
+            EXPECT_EQ(Rows(),
+                      (std::vector<std::u16string>{u"../", u"alpha/", u"beta/", u"image.png"}));
+            Key(VK_ESCAPE);
+          }});
+  EXPECT_FALSE(GetOpenFileNameW(&record_));
 }
 
 TEST_F(OpenDialogTest, TheListChoosesAFileWithEnterOrTheOpenSoftKey) {
@@ -328,6 +350,12 @@ TEST_F(OpenDialogTest, AMissingNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
             ASSERT_NE(box, dialog);
             EXPECT_EQ(GetParent(box), dialog);
             EXPECT_EQ(Text(box), kTitle);
+            std::u16string shown;
+            for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+              shown += Text(c) + u"|";
+            }
+            EXPECT_NE(shown.find(u"ファイルが見つかりません。"), std::u16string::npos);
+            EXPECT_NE(shown.find(Path("missing.txt")), std::u16string::npos);
             Key(VK_RETURN);  // dismisses the message
           },
           [&] {
