@@ -220,8 +220,9 @@ void End(pid_t pid) {
   }
 }
 
-// One run in microseconds, -1 when the whole frame was not shown within ten seconds.
-long MeasureOnce(const Screen& screen, char** program) {
+// One run in microseconds, -1 when the whole frame was not shown within ten seconds. A warm-up
+// run lives on a while after its frame, so that the program writes its caches as it waits.
+long MeasureOnce(const Screen& screen, char** program, bool warmup) {
   int fd = -1;
   pid_t pid = Spawn(program, &fd);
   if (pid < 0) {
@@ -251,6 +252,9 @@ long MeasureOnce(const Screen& screen, char** program) {
       std::fprintf(stderr, "  no window is titled %s\n", opendlg_bench::kTitleUtf8);
     } else if (elapsed < 0) {
       MatchingPoints(screen, a, frame, true);
+    }
+    if (warmup) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     End(pid);
     // The frame's points show the empty screen again once the windows are gone.
@@ -305,7 +309,7 @@ int main(int argc, char** argv) {
   }
   signal(SIGPIPE, SIG_IGN);
   for (int i = 0; i < warmup + runs; ++i) {
-    long t = MeasureOnce(screen, argv + 4);
+    long t = MeasureOnce(screen, argv + 4, i < warmup);
     if (t < 0) {
       std::fprintf(stderr, "run %d of %s: no whole frame\n", i, argv[4]);
       return 1;
