@@ -374,6 +374,26 @@ TEST_F(OpenDialogTest, AMissingNameIsRefusedWithAMessageAndTheDialogStaysOpen) {
   }});
   ASSERT_TRUE(GetOpenFileNameW(&record_));
   EXPECT_EQ(std::u16string(file_), Path("missing.txt"));
+
+  // OFN_PATHMUSTEXIST alone refuses a name in a folder that is not there, and no other.
+  record_.Flags = OFN_PATHMUSTEXIST;
+  Script({[&] {
+            dialog = Dialog();
+            Type(u"nowhere/new.txt");
+            Key(VK_RETURN);
+          },
+          [&] {
+            EXPECT_EQ(GetParent(GetActiveWindow()), dialog);  // the message
+            Key(VK_RETURN);
+          },
+          [&] {
+            SetDlgItemTextW(Dialog(), kNameEditId, u"");
+            Type(u"new.txt");
+            Key(VK_RETURN);
+          }});
+  file_[0] = 0;
+  ASSERT_TRUE(GetOpenFileNameW(&record_));
+  EXPECT_EQ(std::u16string(file_), Path("new.txt"));
 }
 
 TEST_F(OpenDialogTest, APathLongerThanTheBufferGivesZeroAndWritesNothingPastIt) {
