@@ -156,14 +156,24 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   }
   record->textInput = enabled;
   // The input method is opened and the context made only when a surface first takes text (the
-  // launcher never does), and then at the next wait or key rather than now: opening a method
-  // reads its compose tables, which would hold back the frame that shows the field.
+  // launcher never does), and then at a quiet moment of a wait, or at a key, rather than now:
+  // opening a method reads its compose tables, which would hold back the frame that shows the
+  // field.
   if (record->inputContext == nullptr) {
     record->contextDue = enabled;
     return;
   }
   textInput_.SetActive(record->inputContext, enabled);
   XFlush(connection_->display());
+}
+
+bool X11Backend::InputContextsDue() {
+  for (const auto& [id, record] : surfaces_.all()) {
+    if (record.contextDue) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void X11Backend::MakeDueInputContexts() {
@@ -215,14 +225,18 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
     // Only a wait that may block asks for the focus: a look without waiting (the one after an
     // exposure) comes before the paint.
     translator_.RequestDueFocus();
-    MakeDueInputContexts();
-    if (!setUpFinished_) {
+    if (!setUpFinished_ || InputContextsDue()) {
       // The set-up waits for a quiet moment: after the first paint and, under a window
       // manager, after the exposure that follows the map. Its round trips may read events into
-      // Xlib's queue, which poll cannot see, so the queue is looked at again after it.
+      // Xlib's queue, which poll cannot see, so the queue is looked at again after it. A new
+      // field's input context waits for the same moment: a window manager maps a window some
+      // time after its first paint, and the exposure must not wait for the compose tables.
       pollfd quiet{connection_->fd(), POLLIN, 0};
       if (poll(&quiet, 1, wait < 0 ? kQuietMs : std::min(wait, kQuietMs)) == 0) {
-        FinishSetUpBeforeWaiting();
+        if (!setUpFinished_) {
+          FinishSetUpBeforeWaiting();
+        }
+        MakeDueInputContexts();
       }
       continue;
     }

@@ -46,7 +46,8 @@ class X11Backend final : public Backend {
   // so after its first paint: set-up that costs round trips and that the first paint does not
   // need.
   void FinishSetUpBeforeWaiting();
-  // Makes the input contexts that SetTextInput left for later.
+  // The input contexts that SetTextInput left for later, and their making.
+  bool InputContextsDue();
   void MakeDueInputContexts();
   const ScreenSize& Screen();
   // A change to a window on the screen goes out at once; one to a window not mapped waits for
