@@ -69,7 +69,8 @@ struct InputEvent {
   int x = 0;
   int y = 0;
   int button = 0;
-  Rect area;  // Expose
+  Rect area;               // Expose
+  std::uint32_t time = 0;  // ButtonDown, ButtonUp: milliseconds on the backend's own clock
 };
 
 class Backend {

@@ -40,7 +40,9 @@ struct OPENFILENAMEW {
   LPCWSTR lpstrTitle;       // null: the dialog's own caption
   DWORD Flags;              // OFN_*
   WORD nFileOffset;         // out: where the name starts in lpstrFile
-  WORD nFileExtension;      // out: where the extension starts in lpstrFile (0: none)
+  // out: where the extension starts in lpstrFile; without one, the terminating zero's place,
+  // and 0 for a name that ends with its dot, as the platform documents
+  WORD nFileExtension;
   LPCWSTR lpstrDefExt;
   LPARAM lCustData;
   LPOFNHOOKPROC lpfnHook;  // unused: no hooks
@@ -50,7 +52,7 @@ using LPOPENFILENAMEW = OPENFILENAMEW*;
 using OPENFILENAME = OPENFILENAMEW;
 using LPOPENFILENAME = OPENFILENAMEW*;
 
-// Shows the dialog modally; TRUE with the chosen path in lpstrFile, FALSE when cancelled or
-// failed (CommDlgExtendedError then tells which: 0 for a cancel).
+// Shows the dialog modally; TRUE with the chosen path in lpstrFile ('/'-separated, absolute),
+// FALSE when cancelled or failed (CommDlgExtendedError then tells which: 0 for a cancel).
 BOOL GetOpenFileNameW(LPOPENFILENAMEW lpofn);
 DWORD CommDlgExtendedError();

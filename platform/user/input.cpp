@@ -62,6 +62,17 @@ bool ResolveKey(QueueEntry& entry) {
   return true;
 }
 
+bool TakesDoubleClicks(const Window* w) {
+  const WindowClass* c = FindClass(w->className.c_str());
+  return c != nullptr && (c->info.style & CS_DBLCLKS) != 0;
+}
+
+// The press taken is the first of a double click to come, unless it completed one.
+void RecordClick(const MSG& msg, std::uint32_t time) {
+  State().lastClick =
+      ClickRecord{msg.hwnd, msg.pt.x, msg.pt.y, time, msg.message == WM_LBUTTONDOWN};
+}
+
 bool ResolveMouse(QueueEntry& entry) {
   const InputEvent& e = entry.input;
   Window* root = WindowOfSurface(e.surface);
@@ -89,7 +100,11 @@ bool ResolveMouse(QueueEntry& entry) {
   entry.msg.lParam = MAKELPARAM(x, y);
   entry.msg.pt = POINT{e.x + root->x, e.y + root->y};
   if (e.kind == InputKind::ButtonDown) {
-    entry.msg.message = WM_LBUTTONDOWN;
+    entry.msg.message =
+        TakesDoubleClicks(w) &&
+                MakesDoubleClick(State().lastClick, target, entry.msg.pt.x, entry.msg.pt.y, e.time)
+            ? WM_LBUTTONDBLCLK
+            : WM_LBUTTONDOWN;
     entry.msg.wParam = MK_LBUTTON;
   } else if (e.kind == InputKind::ButtonUp) {
     entry.msg.message = WM_LBUTTONUP;
@@ -213,6 +228,9 @@ void ApplyTaken(const QueueEntry& entry) {
     }
   } else if (e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp) {
     SetKey(VK_LBUTTON, e.kind == InputKind::ButtonDown);
+    if (e.kind == InputKind::ButtonDown) {
+      RecordClick(entry.msg, e.time);
+    }
     Window* root = WindowOfSurface(e.surface);
     if (e.kind == InputKind::ButtonDown && root != nullptr && state.active != root->handle &&
         root->Visible() && root->Enabled()) {

@@ -1,6 +1,7 @@
 // The LISTBOX control: one selected row at most, rows in insertion order (or sorted with
 // LBS_SORT), the arrow, page, Home and End keys, clicks, a vertical scroll bar drawn when the
-// rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE.
+// rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE, and LBN_DBLCLK for a double
+// click on a row.
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -150,7 +151,8 @@ void KeyDown(HWND hwnd, ListBox& box, WPARAM key) {
   }
 }
 
-void Click(HWND hwnd, ListBox& box, int x, int y) {
+// True when the press landed on a row.
+bool Click(HWND hwnd, ListBox& box, int x, int y) {
   SetFocus(hwnd);
   RECT r;
   GetClientRect(hwnd, &r);
@@ -159,12 +161,14 @@ void Click(HWND hwnd, ListBox& box, int x, int y) {
     box.top += (y < r.bottom / 2 ? -1 : 1) * VisibleRows(hwnd);
     ClampTop(hwnd, box);
     InvalidateRect(hwnd, nullptr, TRUE);
-    return;
+    return false;
   }
   int row = box.top + (y - Border(hwnd)) / RowHeight(hwnd);
-  if (row >= 0 && row < static_cast<int>(box.rows.size())) {
-    Select(hwnd, box, row, true);
+  if (row < 0 || row >= static_cast<int>(box.rows.size())) {
+    return false;
   }
+  Select(hwnd, box, row, true);
+  return true;
 }
 
 void PaintScrollBar(HDC hdc, HWND hwnd, const ListBox& box, const RECT& r) {
@@ -294,6 +298,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
       Click(hwnd, *box, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press selects as the first did; on a row it tells the parent.
+      if (Click(hwnd, *box, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)) &&
+          (StyleOf(hwnd) & LBS_NOTIFY) != 0) {
+        NotifyParent(hwnd, LBN_DBLCLK);
+      }
       return 0;
     case WM_SIZE:
       ClampTop(hwnd, *box);

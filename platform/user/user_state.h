@@ -15,6 +15,7 @@
 #include "platform/backend/backend.h"
 #include "platform/base/layer_state.h"
 #include "platform/base/surface.h"
+#include "platform/user/double_click.h"
 #include "platform/user/user.h"
 
 namespace tapcel::user {
@@ -138,6 +139,7 @@ struct UserState : ServiceState {
   // before it is an echo of an older request.
   backend::SurfaceId focusRequested = 0;
   std::array<bool, 256> keysDown{};
+  ClickRecord lastClick;  // the last press taken, for double clicks
 
   std::optional<int> largeIconSize;  // SM_CXICON, once set or read from the environment
 

@@ -1,6 +1,6 @@
 // The headless backend's test interface: a virtual screen of any size, top-level surfaces
 // composited in z-order, the keyboard focus among them, input injected by the test, and PNG
-// screenshots. Everything is deterministic: nothing depends on time or on another process.
+// screenshots. Everything is deterministic: nothing depends on real time or on another process.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,15 @@ void InjectChar(char16_t character);
 void InjectTypedKey(int virtualKey, char16_t character, std::uint32_t modifiers = 0);
 // A left-button press and release at a screen pixel, on the topmost visible surface there
 // (which also takes the focus, as a click would); false when no surface is there.
+// The input clock moves on after it by more than a double click's time, so that clicks
+// injected one after another stay single clicks.
 bool InjectClick(int x, int y);
+// Two clicks at the same moment: a double click where the window's class takes them.
+bool InjectDoubleClick(int x, int y);
 bool InjectButton(int x, int y, bool down);
+// Input is stamped with a clock that moves only here and after InjectClick.
+void AdvanceClock(std::uint32_t ms);
+inline constexpr std::uint32_t kUnhurriedClickMs = 1000;
 // The focus leaves the program: FocusOut to the focused surface; no surface keeps the focus.
 void InjectFocusToOtherProgram();
 // The focus comes back to a surface of the program: FocusIn.

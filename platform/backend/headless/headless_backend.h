@@ -60,7 +60,12 @@ class HeadlessBackend : public backend::Backend {
   // The test's side.
   void SetMonitors(std::vector<backend::Monitor> monitors) { monitors_ = std::move(monitors); }
   void MovePointer(int x, int y) { pointer_ = backend::Point{x, y}; }
-  void Queue(const backend::InputEvent& event) { input_.push_back(event); }
+  // Input is stamped with a clock of the backend's own that moves only when a test moves it.
+  void Queue(backend::InputEvent event) {
+    event.time = clockMs_;
+    input_.push_back(event);
+  }
+  void AdvanceClock(std::uint32_t ms) { clockMs_ += ms; }
   void SetIdleCallback(std::function<bool()> callback) { idle_ = std::move(callback); }
   int IdleCalls() const { return idleCalls_; }
   backend::SurfaceId Focused() const { return focused_; }
@@ -92,6 +97,7 @@ class HeadlessBackend : public backend::Backend {
   std::deque<backend::InputEvent> input_;
   std::function<bool()> idle_;
   int idleCalls_ = 0;
+  std::uint32_t clockMs_ = 0;
   int fruitlessIdleCalls_ = 0;
   std::map<backend::ForeignId, ForeignWindow> foreign_;
   std::set<std::string> claims_;

@@ -104,7 +104,20 @@ bool InjectButton(int x, int y, bool down) {
 }
 
 bool InjectClick(int x, int y) {
-  return InjectButton(x, y, true) && InjectButton(x, y, false);
+  bool clicked = InjectButton(x, y, true) && InjectButton(x, y, false);
+  Require().AdvanceClock(kUnhurriedClickMs);
+  return clicked;
+}
+
+bool InjectDoubleClick(int x, int y) {
+  bool clicked = InjectButton(x, y, true) && InjectButton(x, y, false) &&
+                 InjectButton(x, y, true) && InjectButton(x, y, false);
+  Require().AdvanceClock(kUnhurriedClickMs);
+  return clicked;
+}
+
+void AdvanceClock(std::uint32_t ms) {
+  Require().AdvanceClock(ms);
 }
 
 void InjectFocusToOtherProgram() {

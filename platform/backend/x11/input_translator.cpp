@@ -223,6 +223,7 @@ void InputTranslator::Translate(XEvent& event, std::deque<InputEvent>& out) {
       e.y = event.xbutton.y;
       e.button = static_cast<int>(event.xbutton.button);
       e.modifiers = ModifiersOf(event.xbutton.state);
+      e.time = static_cast<std::uint32_t>(event.xbutton.time);  // the server's clock
       out.push_back(e);
       break;
     }

@@ -23,6 +23,7 @@ struct SurfaceRecord {
   bool focusDue = false;         // mapped with a focus request waiting: made at the next wait
   bool textInput = false;        // keys go through the input context
   XIC inputContext = nullptr;    // null without an input method
+  bool contextDue = false;       // text input is on: the context is made at a quiet moment
   std::unique_ptr<WindowImage> image;
 
   // Forgets a focus request still waiting for the window to become viewable.

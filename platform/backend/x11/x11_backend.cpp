@@ -188,16 +188,15 @@ void X11Backend::SetTextInput(SurfaceId surface, bool enabled) {
   if (record == nullptr || record->textInput == enabled) {
     return;
   }
-  // The input method is opened and the context made only when a surface first takes text: the
-  // launcher never does, and opening a method costs its start-up time.
-  if (enabled && record->inputContext == nullptr) {
-    long methodEvents = 0;
-    record->inputContext = textInput_.CreateContext(record->window, methodEvents);
-    if (methodEvents != 0) {
-      XSelectInput(connection_->display(), record->window, kSurfaceEventMask | methodEvents);
-    }
-  }
   record->textInput = enabled;
+  // The input method is opened and the context made only when a surface first takes text (the
+  // launcher never does), and then at a quiet moment of a wait, or at a key, rather than now:
+  // opening a method reads its compose tables, which would hold back the frame that shows the
+  // field.
+  if (record->inputContext == nullptr) {
+    record->contextDue = enabled;
+    return;
+  }
   textInput_.SetActive(record->inputContext, enabled);
   XFlush(connection_->display());
 }
@@ -207,6 +206,30 @@ std::string X11Backend::NewStartupId(const std::string& programName) {
   // never reports its start leaves no busy cursor behind; the time in it is what a window
   // manager weighs against its rule on focus stealing.
   return StartupIdFor(programName, getpid(), ++startupIds_, lastUserTime_);
+}
+
+bool X11Backend::InputContextsDue() {
+  for (const auto& [id, record] : surfaces_.all()) {
+    if (record.contextDue) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void X11Backend::MakeDueInputContexts() {
+  for (auto& [id, record] : surfaces_.all()) {
+    if (!record.contextDue) {
+      continue;
+    }
+    record.contextDue = false;
+    long methodEvents = 0;
+    record.inputContext = textInput_.CreateContext(record.window, methodEvents);
+    if (methodEvents != 0) {
+      XSelectInput(connection_->display(), record.window, kSurfaceEventMask | methodEvents);
+    }
+    textInput_.SetActive(record.inputContext, record.textInput);
+  }
 }
 
 bool X11Backend::DrainConnection() {
@@ -219,8 +242,11 @@ bool X11Backend::DrainConnection() {
     } else if (event.type == ButtonPress) {
       lastUserTime_ = event.xbutton.time;
     }
-    if (!setUpFinished_ && (event.type == KeyPress || event.type == KeyRelease)) {
-      FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
+    if (event.type == KeyPress || event.type == KeyRelease) {
+      if (!setUpFinished_) {
+        FinishSetUpBeforeWaiting();  // a key before the quiet moment is read with XKB all the same
+      }
+      MakeDueInputContexts();  // a key typed into a field goes through its input method
     }
     if (!claims_.HandleSelectionRequest(event)) {
       translator_.Translate(event, ready_);
@@ -245,13 +271,18 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
     // Only a wait that may block asks for the focus: a look without waiting (the one after an
     // exposure) comes before the paint.
     translator_.RequestDueFocus();
-    if (!setUpFinished_) {
+    if (!setUpFinished_ || InputContextsDue()) {
       // The set-up waits for a quiet moment: after the first paint and, under a window
       // manager, after the exposure that follows the map. Its round trips may read events into
-      // Xlib's queue, which poll cannot see, so the queue is looked at again after it.
+      // Xlib's queue, which poll cannot see, so the queue is looked at again after it. A new
+      // field's input context waits for the same moment: a window manager maps a window some
+      // time after its first paint, and the exposure must not wait for the compose tables.
       pollfd quiet{connection_->fd(), POLLIN, 0};
       if (poll(&quiet, 1, wait < 0 ? kQuietMs : std::min(wait, kQuietMs)) == 0) {
-        FinishSetUpBeforeWaiting();
+        if (!setUpFinished_) {
+          FinishSetUpBeforeWaiting();
+        }
+        MakeDueInputContexts();
       }
       continue;
     }

@@ -49,6 +49,9 @@ class X11Backend final : public Backend {
   // so after its first paint: set-up that costs round trips and that the first paint does not
   // need.
   void FinishSetUpBeforeWaiting();
+  // The input contexts that SetTextInput left for later, and their making.
+  bool InputContextsDue();
+  void MakeDueInputContexts();
   const Rect& Screen();
   // A change to a window on the screen goes out at once; one to a window not mapped waits for
   // the next flush.

@@ -1,6 +1,9 @@
 // LISTBOX and EDIT: the row operations the settings editor uses, keys, clicks and typed text.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/user/double_click.h"
 #include "platform/user/tests/recorder.h"
 
 using namespace usertest;
@@ -42,13 +45,14 @@ struct Form {
     GetWindowTextW(edit, buffer, 100);
     return buffer;
   }
-  int SelChanges() {
+  int Notifications(int code) {
     int n = 0;
     for (const Received& r : TheRecorder().log) {
-      n += r.message == WM_COMMAND && LOWORD(r.wParam) == 1000 && HIWORD(r.wParam) == LBN_SELCHANGE;
+      n += r.message == WM_COMMAND && LOWORD(r.wParam) == 1000 && HIWORD(r.wParam) == code;
     }
     return n;
   }
+  int SelChanges() { return Notifications(LBN_SELCHANGE); }
 };
 
 TEST(ListBox, RowOperationsKeepTheSelectionOnItsRow) {
@@ -121,6 +125,75 @@ TEST(ListBox, KeysAndClicksSelectAndNotify) {
   Pump();
   headless::SaveSurfacePng(tapcel::user::SurfaceIdOf(f.parent),
                            std::string(TAPCEL_TEST_OUTPUT_DIR) + "/list_and_edit.png");
+}
+
+TEST(ListBox, ADoubleClickOnARowTellsTheParent) {
+  struct Case {
+    const char* what;
+    std::function<void()> clicks;
+    int doubleClicks;
+    LRESULT selected;
+  };
+  const int rowY = 6 + 1;  // the first row, inside the border
+  const Case cases[] = {
+      {"double click on a row", [&] { headless::InjectDoubleClick(20, rowY); }, 1, 0},
+      {"two clicks apart in time",
+       [&] { headless::InjectClick(20, rowY), headless::InjectClick(20, rowY); }, 0, 0},
+      {"two presses on different rows",
+       [&] {
+         headless::InjectButton(20, rowY, true), headless::InjectButton(20, rowY, false);
+         headless::InjectClick(20, rowY + 40);
+       },
+       0, 2},
+      {"double click below the rows", [&] { headless::InjectDoubleClick(20, 150); }, 0, -1},
+      {"three quick presses: one double click",
+       [&] {
+         headless::InjectButton(20, rowY, true), headless::InjectButton(20, rowY, false);
+         headless::InjectDoubleClick(20, rowY);
+       },
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form f;
+    f.Add(u"A");
+    f.Add(u"B");
+    f.Add(u"C");
+    f.Add(u"D");
+    c.clicks();
+    Pump();
+    EXPECT_EQ(f.Notifications(LBN_DBLCLK), c.doubleClicks);
+    EXPECT_EQ(f.L(LB_GETCURSEL), c.selected);
+  }
+}
+
+TEST(ListBox, PressesMakeADoubleClickOnlyOnOneWindowSoonAndNearby) {
+  using tapcel::user::ClickRecord;
+  using tapcel::user::MakesDoubleClick;
+  HWND a = reinterpret_cast<HWND>(0x10);
+  HWND b = reinterpret_cast<HWND>(0x20);
+  const ClickRecord first{a, 100, 100, 1000, true};
+  struct Case {
+    ClickRecord first;
+    HWND hwnd;
+    int x, y;
+    std::uint32_t time;
+    bool doubleClick;
+  };
+  const Case cases[] = {
+      {first, a, 100, 100, 1000, true},
+      {first, a, 102, 98, 1500, true},
+      {first, a, 103, 100, 1100, false},
+      {first, a, 100, 97, 1100, false},
+      {first, a, 100, 100, 1501, false},
+      {first, b, 100, 100, 1100, false},
+      {{a, 100, 100, 1000, false}, a, 100, 100, 1100, false},  // that press ended a double click
+      {{a, 0, 0, 0xFFFFFF00u, true}, a, 0, 0, 0x10, true},     // across the clock's wrap
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_EQ(MakesDoubleClick(c.first, c.hwnd, c.x, c.y, c.time), c.doubleClick);
+  }
 }
 
 TEST(Edit, TypingJapaneseTextEditingKeysAndLimit) {
