@@ -38,8 +38,8 @@ ProgramEntry* EntryStore::At(int index) {
 
 int EntryStore::Push(ProgramEntry* entry) {
   StoreArray& store = Store();
-  auto** grown = static_cast<ProgramEntry**>(
-      std::realloc(store.entries, sizeof(ProgramEntry*) * static_cast<std::size_t>(store.count + 1)));
+  auto** grown = static_cast<ProgramEntry**>(std::realloc(
+      store.entries, sizeof(ProgramEntry*) * static_cast<std::size_t>(store.count + 1)));
   if (grown == nullptr) {
     // The platform leaves running out of memory open: the entry is released, not kept.
     delete entry;

@@ -39,9 +39,9 @@ std::string Groups(int first, int last) {
 class ListSave : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("tapcel-save-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ =
+        fs::temp_directory_path() / ("tapcel-save-" + std::to_string(getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
     list_ = folder_ / "tapcel.ini";
@@ -159,8 +159,8 @@ TEST_F(ListSave, WhatTheUserMayNotWriteIsToldAndLeftAsItWas) {
   if (geteuid() == 0) {
     ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
   }
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
   EXPECT_EQ(AsPlainUser([&] { return ReplaceListFile(path, "in place").saved ? 0 : 1; }), 0);
   EXPECT_EQ(Read(list_), "in place");
 
@@ -171,8 +171,8 @@ TEST_F(ListSave, WhatTheUserMayNotWriteIsToldAndLeftAsItWas) {
   // No file yet and a folder that may not be written.
   fs::permissions(folder_, fs::perms::owner_all);
   fs::remove(list_);
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
   EXPECT_EQ(AsPlainUser([&] { return ReplaceListFile(path, "x").error; }), EACCES);
   EXPECT_FALSE(fs::exists(list_));
 }
