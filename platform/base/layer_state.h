@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/base/idle_work.h"
+#include "platform/base/wintypes.h"
 
 namespace tapcel {
 
@@ -15,8 +16,9 @@ class ServiceState {
   virtual ~ServiceState() = default;
 };
 
-// Slots are torn down from the last to the first, so services that use others come later.
-enum class Service : int { Backend, Gdi, User, Shell, Aygshell, Mfc, Count };
+// Slots are torn down from the last to the first, so services that use others come later; the
+// loaded libraries go last, as any other service may hold something of theirs.
+enum class Service : int { Library, Backend, Gdi, User, Shell, Aygshell, Mfc, Count };
 
 class LayerState {
  public:
@@ -34,17 +36,22 @@ class LayerState {
   // Work for the next wait (idle_work.h), dropped before the services it may refer to go.
   base::IdleWork& Idle() { return idle_; }
 
+  // The slot behind GetLastError and SetLastError (last_error.h).
+  DWORD& LastError() { return lastError_; }
+
   void Reset() {
     idle_.Drop();
     for (int i = static_cast<int>(Service::Count) - 1; i >= 0; --i) {
       slots_[i].reset();
     }
+    lastError_ = 0;
   }
 
   ~LayerState() { Reset(); }
 
  private:
   base::IdleWork idle_;
+  DWORD lastError_ = 0;
   std::array<std::unique_ptr<ServiceState>, static_cast<int>(Service::Count)> slots_;
 };
 

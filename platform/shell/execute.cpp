@@ -62,7 +62,7 @@ bool IsOpenVerb(LPCWSTR verb) {
 }
 
 BOOL Fail(SHELLEXECUTEINFO* info, DWORD error) {
-  State().lastError = error;
+  SetLastError(error);
   info->hInstApp = reinterpret_cast<HINSTANCE>(ShellErrorOf(error));
   if ((info->fMask & SEE_MASK_FLAG_NO_UI) == 0) {
     const std::u16string file = info->lpFile != nullptr ? info->lpFile : u"";
@@ -83,7 +83,7 @@ HANDLE KeepProcess(pid_t pid) {
 
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   if (info == nullptr || info->cbSize < sizeof(SHELLEXECUTEINFO)) {
-    State().lastError = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   info->hProcess = nullptr;
@@ -105,7 +105,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
   if ((info->fMask & SEE_MASK_NOCLOSEPROCESS) != 0) {
     info->hProcess = KeepProcess(started.pid);
   }
-  State().lastError = 0;
+  SetLastError(0);
   return TRUE;
 }
 
@@ -115,7 +115,7 @@ BOOL CloseHandle(HANDLE handle) {
   auto& processes = State().processes;
   const auto found = processes.find(reinterpret_cast<std::uintptr_t>(handle));
   if (found == processes.end()) {
-    State().lastError = ERROR_INVALID_PARAMETER;
+    SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
   processes.erase(found);
@@ -126,8 +126,4 @@ DWORD GetProcessId(HANDLE process) {
   const auto& processes = State().processes;
   const auto found = processes.find(reinterpret_cast<std::uintptr_t>(process));
   return found == processes.end() ? 0 : static_cast<DWORD>(found->second);
-}
-
-DWORD GetLastError() {
-  return State().lastError;
 }

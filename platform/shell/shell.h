@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/last_error.h"  // GetLastError
 #include "platform/base/wintypes.h"
 #include "platform/user/window.h"  // SW_SHOW and the other show commands
 
@@ -83,8 +84,6 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 BOOL CloseHandle(HANDLE handle);
 // The process id behind a process handle; 0 for a handle the shell does not know.
 DWORD GetProcessId(HANDLE process);
-// The reason of the shell's last failed call (one of the ERROR_ values above).
-DWORD GetLastError();
 
 namespace tapcel::shell {
 

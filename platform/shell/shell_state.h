@@ -41,7 +41,6 @@ struct ShellState : ServiceState {
   void StoreKnownIcons();
   std::map<std::uintptr_t, pid_t> processes;  // handle value -> the started program
   std::uintptr_t nextProcessHandle = 0x100;
-  DWORD lastError = 0;
 };
 
 ShellState& State();

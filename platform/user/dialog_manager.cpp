@@ -299,7 +299,8 @@ LRESULT DefaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
           return MAKELONG(GetDlgCtrlID(child), DC_HASDEFID);
         }
       }
-      return 0;
+      // With no default push button the platform names IDOK, which Enter then sends.
+      return MAKELONG(IDOK, DC_HASDEFID);
     }
     case DM_SETDEFID:
       if (DialogInfo* info = DialogOf(dialog)) {

@@ -1,7 +1,7 @@
 // The EDIT control, single line: typed text (an input method's too) at the caret, Backspace
 // and Delete, the arrows, Home and End with Shift to select, a click to place the caret, the
-// text scrolled sideways to keep the caret in view. The parent hears EN_CHANGE, EN_SETFOCUS
-// and EN_KILLFOCUS. Multi-line editing is not offered.
+// text scrolled sideways to keep the caret in view. The parent hears EN_UPDATE and EN_CHANGE,
+// EN_SETFOCUS and EN_KILLFOCUS. Multi-line editing is not offered.
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -52,6 +52,13 @@ void MoveCaret(HWND hwnd, Edit& e, std::size_t to, bool extend) {
 }
 
 // Replaces the selection with text, within the limit; true when anything changed.
+// The parent hears of the new text before it is shown and then that it changed, as a program
+// that tracks changes expects of every edit of one line.
+void NotifyTextChanged(HWND hwnd) {
+  NotifyParent(hwnd, EN_UPDATE);
+  NotifyParent(hwnd, EN_CHANGE);
+}
+
 bool Replace(HWND hwnd, Edit& e, const std::u16string& text) {
   if ((StyleOf(hwnd) & ES_READONLY) != 0) {
     return false;
@@ -66,7 +73,7 @@ bool Replace(HWND hwnd, Edit& e, const std::u16string& text) {
   content.replace(from, to - from, inserted);
   e.caret = e.anchor = from + inserted.size();
   KeepCaretVisible(hwnd, e);
-  NotifyParent(hwnd, EN_CHANGE);
+  NotifyTextChanged(hwnd);
   return true;
 }
 
@@ -202,6 +209,7 @@ LRESULT EditMessage(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lPar
       e.caret = e.anchor = 0;
       e.scroll = 0;
       InvalidateRect(hwnd, nullptr, TRUE);
+      NotifyTextChanged(hwnd);
       return result;
     }
     default:

@@ -234,9 +234,13 @@ LRESULT ListMessage(HWND hwnd, ListBox& box, UINT message, WPARAM wParam, LPARAM
       return 0;
     case LB_SETCURSEL: {
       auto row = static_cast<std::intptr_t>(wParam);
-      if (row < 0 || row >= static_cast<std::intptr_t>(box.rows.size())) {
+      if (row == -1) {
         box.selected = -1;
         InvalidateRect(hwnd, nullptr, TRUE);
+        return LB_ERR;
+      }
+      // Any other index past the rows is refused and the selection stays where it was.
+      if (row < 0 || row >= static_cast<std::intptr_t>(box.rows.size())) {
         return LB_ERR;
       }
       Select(hwnd, box, static_cast<int>(row), false);

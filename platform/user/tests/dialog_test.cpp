@@ -151,6 +151,7 @@ TEST(Dialog, EnterWithoutAFocusedPushButton) {
     Fresh();
     DialogTemplate t = FormTemplate(c.okStyle);
     HWND dialog = OpenModeless(t);
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELONG(c.command, DC_HASDEFID));
     // A key for the static label: no push button has the focus.
     MSG msg{GetDlgItem(dialog, -1), WM_KEYDOWN, VK_RETURN, 1, 0, {0, 0}};
     EXPECT_TRUE(IsDialogMessageW(dialog, &msg));

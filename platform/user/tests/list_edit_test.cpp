@@ -72,7 +72,14 @@ TEST(ListBox, RowOperationsKeepTheSelectionOnItsRow) {
   EXPECT_EQ(f.Rows().back(), u"end");
   EXPECT_EQ(f.L(LB_DELETESTRING, 99), LB_ERR);
   EXPECT_EQ(f.L(LB_GETTEXT, 99, reinterpret_cast<LPARAM>(text)), LB_ERR);
-  EXPECT_EQ(f.L(LB_SETCURSEL, 99), LB_ERR);
+  EXPECT_EQ(f.L(LB_GETCURSEL), 1);
+  // Only -1 clears the selection; an index at or past the rows is refused and changes nothing.
+  for (WPARAM past : {WPARAM{5}, WPARAM{99}, static_cast<WPARAM>(-2)}) {
+    SCOPED_TRACE(static_cast<std::intptr_t>(past));
+    EXPECT_EQ(f.L(LB_SETCURSEL, past), LB_ERR);
+    EXPECT_EQ(f.L(LB_GETCURSEL), 1);
+  }
+  EXPECT_EQ(f.L(LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
   EXPECT_EQ(f.L(LB_GETCURSEL), LB_ERR);
   EXPECT_EQ(f.L(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(u"c")), 3);
   EXPECT_EQ(f.SelChanges(), 0) << "programmatic changes do not notify";
@@ -180,6 +187,32 @@ TEST(Edit, TypingJapaneseTextEditingKeysAndLimit) {
     changes += r.message == WM_COMMAND && LOWORD(r.wParam) == 1001 && HIWORD(r.wParam) == EN_CHANGE;
   }
   EXPECT_GT(changes, 5);
+}
+
+TEST(Edit, SetTextTellsTheParentItIsUpdatedThenChanged) {
+  Form f;
+  HWND dialogLike = f.parent;
+  const auto notifications = [] {
+    std::vector<int> codes;
+    for (const Received& r : TheRecorder().log) {
+      if (r.message == WM_COMMAND && LOWORD(r.wParam) == 1001) {
+        codes.push_back(HIWORD(r.wParam));
+      }
+    }
+    TheRecorder().Clear();
+    return codes;
+  };
+  const std::vector<int> updateThenChange{EN_UPDATE, EN_CHANGE};
+  SetDlgItemTextW(dialogLike, 1001, u"tool.exe");
+  EXPECT_EQ(notifications(), updateThenChange) << "SetDlgItemTextW";
+  SendMessageW(f.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(u""));
+  EXPECT_EQ(notifications(), updateThenChange) << "WM_SETTEXT";
+  SetFocus(f.edit);
+  Pump();
+  TheRecorder().Clear();
+  headless::InjectChar(u'a');
+  Pump();
+  EXPECT_EQ(notifications(), updateThenChange) << "typing";
 }
 
 TEST(Edit, TabIntoAFieldSelectsItsText) {
