@@ -18,7 +18,7 @@ class ServiceState {
 
 // Slots are torn down from the last to the first, so services that use others come later; the
 // loaded libraries go last, as any other service may hold something of theirs.
-enum class Service : int { Library, Backend, Gdi, User, Shell, Aygshell, Mfc, Count };
+enum class Service : int { Library, Backend, Gdi, User, Shell, Aygshell, Commdlg, Mfc, Count };
 
 class LayerState {
  public:
