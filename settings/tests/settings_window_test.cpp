@@ -32,6 +32,7 @@ class SettingsWindow : public testing::Test {
   }
   void TearDown() override {
     fs::remove(listPath_);
+    fs::remove(PickerPath());
     tapcel::headless::SetIdleCallback(nullptr);
     tapcel::Layer().Reset();
   }
@@ -58,6 +59,14 @@ class SettingsWindow : public testing::Test {
     const int code = WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
     EXPECT_EQ(next, steps.size()) << "the editor ended before all steps ran";
     return code;
+  }
+
+  // The picker library is looked for beside the executable.
+  fs::path PickerPath() const { return fs::path(listPath_).parent_path() / "gsgetfile.so"; }
+  void PlantPicker(const char* library) {
+    const fs::path planted = PickerPath().string() + ".new";
+    fs::copy_file(library, planted, fs::copy_options::overwrite_existing);
+    fs::rename(planted, PickerPath());  // a new file, never one rewritten under a mapping
   }
 
   static HWND MainWindow() { return FindWindowW(u"TAPCELSETTING", u"TapcelSetting"); }
@@ -495,6 +504,60 @@ TEST_F(SettingsWindow, ASecondStartRaisesTheFirstAndReadsNothing) {
   EXPECT_TRUE(tapcel::headless::WasRaised(running));
   EXPECT_EQ(EntryStore::Count(), 0);
   EXPECT_EQ(tapcel::user::CountLiveWindows(), 0);
+}
+
+TEST_F(SettingsWindow, BrowseTakesThePickersFileIntoNameAndPath) {
+  PlantPicker(PICKER_WITH_EXPORT);
+  Run({[] { Click(MainWindow(), IDC_ADD); },
+       [] {
+         Type(u"typed");
+         SetDlgItemTextW(EntryDialog(), IDC_PARAM_FIELD, u"-x");
+         Click(EntryDialog(), IDC_BROWSE);
+       },
+       [] {
+         EXPECT_EQ(Field(IDC_NAME_FIELD), u"tool.exe");
+         EXPECT_EQ(Field(IDC_PATH_FIELD), u"/opt/Tools/tool.exe");
+         EXPECT_EQ(Field(IDC_PARAM_FIELD), u"-x");
+         Click(EntryDialog(), IDC_ENTRY_CANCEL);
+       },
+       [] {
+         EXPECT_EQ(Rows(), Names{});  // CANCEL after browsing adds nothing
+         Key(VK_F2);
+       }});
+}
+
+TEST_F(SettingsWindow, WithoutThePickersExportTheOpenFileDialogIsShown) {
+  for (const char* library : {PICKER_WITHOUT_EXPORT, static_cast<const char*>(nullptr)}) {
+    SCOPED_TRACE(library == nullptr ? "no library" : "a library without the export");
+    fs::remove(PickerPath());
+    if (library != nullptr) {
+      PlantPicker(library);
+    }
+    tapcel::headless::Install(kScreenWidth, kScreenHeight);
+    Run({[] { Click(MainWindow(), IDC_ADD); },
+         [] {
+           SetDlgItemTextW(EntryDialog(), IDC_NAME_FIELD, u"kept");
+           Click(EntryDialog(), IDC_BROWSE);
+         },
+         [] {
+           const HWND picker = FindWindowW(nullptr, u"プログラムを選択する...");
+           ASSERT_NE(picker, nullptr);
+           const std::vector<std::u16string> texts = ChildTexts(picker);
+           EXPECT_NE(std::find_if(texts.begin(), texts.end(),
+                                  [](const std::u16string& t) {
+                                    return t.find(u"すべてのﾌｧｲﾙ (*.*)") != std::u16string::npos;
+                                  }),
+                     texts.end());
+           Key(VK_ESCAPE);
+         },
+         [] {
+           EXPECT_EQ(FindWindowW(nullptr, u"プログラムを選択する..."), nullptr);
+           EXPECT_EQ(Field(IDC_NAME_FIELD), u"kept");  // a cancelled pick changes nothing
+           EXPECT_EQ(Field(IDC_PATH_FIELD), u"");
+           Key(VK_ESCAPE);
+         },
+         [] { Key(VK_F2); }});
+  }
 }
 
 TEST_F(SettingsWindow, ScreenshotsOfTheMainWindowAndTheEntryDialog) {
