@@ -1,6 +1,7 @@
 // SHCreateMenuBar, SHInitDialog, the activation helpers and the input panel.
 #include "platform/aygshell/aygshell.h"
 #include "platform/aygshell/menu_bar.h"
+#include "platform/user/device_screen.h"
 
 using namespace tapcel::aygshell;
 
@@ -84,10 +85,12 @@ BOOL SHInitDialog(PSHINITDLGINFO pshidi) {
   }
   if ((flags & (SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIZEDLG)) != 0) {
     // The application's area of the device is the screen between its task bar and its menu
-    // bar; a desktop has no task bar of the shell's. MoveWindow sizes the client area and the
-    // bar's strip hangs below it, so the client gets the screen less the strip.
-    int height = ::GetSystemMetrics(SM_CYSCREEN) - FooterHeight(dialog);
-    ::MoveWindow(dialog, 0, 0, ::GetSystemMetrics(SM_CXSCREEN), height, TRUE);
+    // bar. The layer's choice: on a desktop that is the device's working area over the owner
+    // (or the screen), not the whole monitor. MoveWindow sizes the client area and the bar's
+    // strip hangs below it, so the client gets the area less the strip.
+    const RECT area = tapcel::user::DeviceWorkAreaFor(::GetWindow(dialog, GW_OWNER));
+    ::MoveWindow(dialog, area.left, area.top, area.right - area.left,
+                 area.bottom - area.top - FooterHeight(dialog), TRUE);
   }
   // SHIDIF_SIPDOWN: there is no input panel to lower.
   return TRUE;

@@ -194,8 +194,9 @@ int GetClassNameW(HWND hwnd, LPWSTR buffer, int bufferSize);
 // A top-level window has no frame of its own (the desktop's window manager, if any, draws
 // one): its window rectangle is its client rectangle plus any soft-key footer strip below it.
 // MoveWindow and SetWindowPos size the client area; the strip hangs below the height given,
-// as the device's menu bar lies outside the window. CW_USEDEFAULT gives the whole screen, and
-// such a window shrinks by the strip when a footer is attached, so that it still fits.
+// as the device's menu bar lies outside the window. CW_USEDEFAULT gives the device's working
+// area (device_screen.h) centred on the owner or the screen, and such a window shrinks by the
+// strip when a footer is attached, so that it still fits.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                      LPVOID param);

@@ -2,25 +2,29 @@
 #include <algorithm>
 
 #include "platform/base/idle_work.h"
+#include "platform/user/device_screen.h"
 #include "platform/user/user_state.h"
 
 using namespace tapcel::user;
 
 namespace {
 
-// CW_USEDEFAULT gives the whole screen at its top-left corner, as a device's full-screen
-// window would have.
-void ApplyDefaults(int& x, int& y, int& width, int& height, bool child) {
-  if (x == CW_USEDEFAULT) {
-    x = 0;
-    y = 0;
-  }
+// The layer's choice: on the device CW_USEDEFAULT gives a top-level window the whole working
+// area of the screen; here it gives the device's working area, centred on the owner or the
+// pointer's monitor, since the monitor's whole area would stretch a layout made for 240
+// pixels. A size the program asks for is kept exactly. A child gets zeros, as on the platform.
+void ApplyDefaults(int& x, int& y, int& width, int& height, bool child, HWND owner) {
   if (width == CW_USEDEFAULT) {
-    width = child ? 0 : Backend().ScreenWidth();
-    height = child ? 0 : Backend().ScreenHeight();
+    width = child ? 0 : tapcel::user::kDeviceWidth;
+    height = child ? 0 : tapcel::user::kDeviceWorkHeight;
   }
   width = std::max(0, width);
   height = std::max(0, height);
+  if (x == CW_USEDEFAULT) {
+    const RECT place = child ? RECT{} : tapcel::user::CentredPlaceFor(owner, width, height);
+    x = place.left;
+    y = place.top;
+  }
 }
 
 std::unique_ptr<Window> NewWindow(const WindowClass& c, DWORD exStyle, LPCWSTR name, DWORD style,
@@ -136,7 +140,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return nullptr;
   }
   bool defaultSize = !child && width == CW_USEDEFAULT;
-  ApplyDefaults(x, y, width, height, child);
+  // The owner of a top-level window is the top-level window of the one given.
+  Window* owner = child || parentWindow == nullptr ? nullptr : TopLevelOf(parentWindow);
+  ApplyDefaults(x, y, width, height, child, owner == nullptr ? nullptr : owner->handle);
   std::unique_ptr<Window> created = NewWindow(*c, exStyle, windowName, style, menuOrId, instance);
   Window* w = created.get();
   HWND hwnd = w->handle;
@@ -151,8 +157,6 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     w->parent = parent;
     parentWindow->children.push_back(hwnd);
   } else {
-    // The owner of a top-level window is the top-level window of the one given.
-    Window* owner = parentWindow == nullptr ? nullptr : TopLevelOf(parentWindow);
     w->owner = owner == nullptr ? nullptr : owner->handle;
     CreateSurfaceFor(w);
     state.zOrder.push_back(hwnd);

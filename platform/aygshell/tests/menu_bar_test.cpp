@@ -172,21 +172,36 @@ TEST_F(MenuBarTest, ANewBarReplacesTheOldOne) {
   EXPECT_EQ(tapcel::user::FooterOf(owner.hwnd), pages.hwndMB);
 }
 
-TEST_F(MenuBarTest, InitDialogSizesToTheScreenWithADoneButtonAndAnEmptyBar) {
-  SHINITDLGINFO info{
-      SHIDIM_FLAGS, owner.hwnd,
-      SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU};
-  ASSERT_TRUE(SHInitDialog(&info));
-  EXPECT_NE(::GetWindowLongW(owner.hwnd, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN, 0);
-  EXPECT_NE(tapcel::user::FooterOf(owner.hwnd), nullptr);
-  RECT client{};
-  ::GetClientRect(owner.hwnd, &client);
-  EXPECT_EQ(client.right, 480);
-  EXPECT_EQ(client.bottom, 640 - tapcel::aygshell::kMenuBarHeight);
-  RECT window{};
-  ::GetWindowRect(owner.hwnd, &window);  // the strip included: exactly the screen
-  EXPECT_EQ(window.top, 0);
-  EXPECT_EQ(window.bottom, 640);
+// The device's working area, 240 x 294 with the strip, centred on the 480 x 640 screen or over
+// the dialog's owner (the owner at 40,50 280 x 100 puts it above the screen's top: kept inside).
+TEST_F(MenuBarTest, InitDialogSizesToTheDeviceScreenWithADoneButtonAndAnEmptyBar) {
+  HWND owned = ::CreateWindowExW(0, u"BarOwner", u"owned", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10,
+                                 owner.hwnd, nullptr, module, nullptr);
+  struct Case {
+    const char* what;
+    HWND dialog;
+    RECT window;
+  };
+  // The owned one first: the other case moves the owner.
+  const Case cases[] = {{"over its owner", owned, {60, 0, 300, 294}},
+                        {"no owner: the screen's centre", owner.hwnd, {120, 173, 360, 467}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SHINITDLGINFO info{
+        SHIDIM_FLAGS, c.dialog,
+        SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_EMPTYMENU};
+    ASSERT_TRUE(SHInitDialog(&info));
+    EXPECT_NE(::GetWindowLongW(c.dialog, GWL_EXSTYLE) & WS_EX_CAPTIONOKBTN, 0);
+    EXPECT_NE(tapcel::user::FooterOf(c.dialog), nullptr);
+    RECT client{};
+    ::GetClientRect(c.dialog, &client);
+    EXPECT_EQ(client.right, 240);
+    EXPECT_EQ(client.bottom, 294 - tapcel::aygshell::kMenuBarHeight);
+    RECT window{};
+    ::GetWindowRect(c.dialog, &window);  // the strip included: exactly the working area
+    EXPECT_TRUE(::EqualRect(&window, &c.window))
+        << window.left << "," << window.top << " " << window.right << "," << window.bottom;
+  }
   SHINITDLGINFO noMask{0, owner.hwnd, SHIDIF_SIZEDLGFULLSCREEN};
   EXPECT_FALSE(SHInitDialog(&noMask));
   EXPECT_FALSE(SHInitDialog(nullptr));

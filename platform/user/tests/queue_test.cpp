@@ -175,7 +175,8 @@ TEST(Queue, SoftKeysGoToTheFooterWhereverTheFocusIs) {
 }
 
 // Sizes given to MoveWindow are the client's, the strip hangs below; a default-sized window
-// keeps the screen's height with its strip, so the settings editor's shrink round trip holds.
+// keeps the device's working height with its strip, so the settings editor's shrink round trip
+// holds.
 TEST(Queue, FooterStripAndWindowSizes) {
   struct Case {
     const char* what;
@@ -185,7 +186,7 @@ TEST(Queue, FooterStripAndWindowSizes) {
     int windowHeight;
   };
   const Case cases[] = {{"explicit size", 280, 375, 375, 401},
-                        {"default size", CW_USEDEFAULT, CW_USEDEFAULT, 614, 640}};
+                        {"default size", CW_USEDEFAULT, CW_USEDEFAULT, 268, 294}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh(480, 640);
