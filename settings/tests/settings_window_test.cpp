@@ -188,7 +188,7 @@ TEST_F(SettingsWindow, ControlsSitAtTheirPixelPlacesWithTheirTexts) {
     EXPECT_EQ(ScreenPixel(o.x + 5, o.y + 100), 0x000000u);    // the list's left border
     EXPECT_EQ(ScreenPixel(o.x + 60, o.y + 150), 0xFFFFFFu);   // its empty rows
     EXPECT_EQ(ScreenPixel(o.x + 135, o.y + 30), 0xC0C0C0u);   // a button's face
-    EXPECT_EQ(ScreenPixel(o.x + 300, o.y + 150), 0xFFFFFFu);  // the white background
+    EXPECT_EQ(ScreenPixel(o.x + 230, o.y + 150), 0xFFFFFFu);  // the white background
     const HWND bar = tapcel::user::FooterOf(main);
     ASSERT_NE(bar, nullptr);
     const RECT strip = ScreenRect(bar);
