@@ -62,9 +62,33 @@ bool ResolveKey(QueueEntry& entry) {
   return true;
 }
 
+// X gives each notch of the wheel as a press and a release of button 4 (up) or 5 (down).
+constexpr int kWheelUpButton = 4;
+constexpr int kWheelDownButton = 5;
+
+// The device sends the wheel to the focus; here it goes to the window under the pointer, as on
+// a desktop.
+bool ResolveWheel(QueueEntry& entry, Window* root) {
+  const InputEvent& e = entry.input;
+  Window* w = Lookup(HitTest(root, e.x, e.y));
+  if (w == nullptr || !w->Enabled() || !root->Enabled()) {
+    return false;
+  }
+  const int delta = e.button == kWheelUpButton ? WHEEL_DELTA : -WHEEL_DELTA;
+  entry.msg.hwnd = w->handle;
+  entry.msg.message = WM_MOUSEWHEEL;
+  entry.msg.wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+  entry.msg.lParam = MAKELPARAM(e.x + root->x, e.y + root->y);
+  entry.msg.pt = POINT{e.x + root->x, e.y + root->y};
+  return true;
+}
+
 bool ResolveMouse(QueueEntry& entry) {
   const InputEvent& e = entry.input;
   Window* root = WindowOfSurface(e.surface);
+  if (root != nullptr && (e.button == kWheelUpButton || e.button == kWheelDownButton)) {
+    return e.kind == InputKind::ButtonDown && e.y < root->height && ResolveWheel(entry, root);
+  }
   if (root == nullptr || e.button > 1) {
     return false;
   }
@@ -211,7 +235,7 @@ void ApplyTaken(const QueueEntry& entry) {
         state.pendingText.erase(state.pendingText.begin());
       }
     }
-  } else if (e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp) {
+  } else if ((e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp) && e.button <= 1) {
     SetKey(VK_LBUTTON, e.kind == InputKind::ButtonDown);
     Window* root = WindowOfSurface(e.surface);
     if (e.kind == InputKind::ButtonDown && root != nullptr && state.active != root->handle &&

@@ -1,6 +1,6 @@
 // The LISTBOX control: one selected row at most, rows in insertion order (or sorted with
-// LBS_SORT), the arrow, page, Home and End keys, clicks, a vertical scroll bar drawn when the
-// rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE.
+// LBS_SORT), the arrow, page, Home and End keys, clicks, the wheel, a vertical scroll bar drawn
+// when the rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE.
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -10,6 +10,7 @@ using namespace tapcel::user;
 namespace {
 
 constexpr int kScrollBarWidth = 13;
+constexpr int kWheelRows = 3;  // rows a notch of the wheel scrolls, as desktops do
 
 struct ListBox : ControlData {
   std::vector<std::u16string> rows;  // the rows' texts, top to bottom
@@ -167,6 +168,13 @@ void Click(HWND hwnd, ListBox& box, int x, int y) {
   }
 }
 
+// Moves the rows shown; the selection stays where it is, in view or not.
+void Scroll(HWND hwnd, ListBox& box, int rows) {
+  box.top += rows;
+  ClampTop(hwnd, box);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void PaintScrollBar(HDC hdc, HWND hwnd, const ListBox& box, const RECT& r) {
   RECT bar{r.right - kScrollBarWidth, r.top, r.right, r.bottom};
   FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
@@ -294,6 +302,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_LBUTTONDOWN:
       Click(hwnd, *box, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return 0;
+    case WM_MOUSEWHEEL:
+      Scroll(hwnd, *box, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows);
       return 0;
     case WM_SIZE:
       ClampTop(hwnd, *box);

@@ -30,6 +30,9 @@ void InjectTypedKey(int virtualKey, char16_t character, std::uint32_t modifiers 
 // (which also takes the focus, as a click would); false when no surface is there.
 bool InjectClick(int x, int y);
 bool InjectButton(int x, int y, bool down);
+// Notches of the wheel at a screen pixel (positive: away from the user, up), each a press and
+// release of button 4 or 5 as X gives them; false when no surface is there.
+bool InjectWheel(int x, int y, int notches);
 // The focus leaves the program: FocusOut to the focused surface; no surface keeps the focus.
 void InjectFocusToOtherProgram();
 // The focus comes back to a surface of the program: FocusIn.
