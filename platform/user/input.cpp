@@ -259,6 +259,13 @@ void HandleBackendEvent(const InputEvent& e) {
       state.focusRequested = 0;
       if (!w->Enabled()) {
         w = ModalPopupOf(w);
+        // A window raised from outside (a second start) brings its modal window along, as the
+        // device brings owned windows: the keyboard focus goes on to it, active or not.
+        if (w != nullptr && state.active == w->handle) {
+          state.focusRequested = w->surfaceId;
+          Backend().FocusSurface(w->surfaceId);
+          break;
+        }
       }
       if (w != nullptr && state.active != w->handle && w->Visible() && !w->destroying) {
         Activate(w->handle, WA_ACTIVE);
