@@ -219,6 +219,7 @@ def delete_then_cancel(fixture, process):
 def second_start(fixture, first):
     fixture.press("add")
     fixture.wait_window(DIALOG)
+    fixture.wait_focused(DIALOG)
     fixture.type("unsaved")
     second = fixture.start()
     expect(ended(second, 15), "the second start did not end")
