@@ -276,6 +276,35 @@ TEST_F(LauncherWindow, WindowIsCentredWithSignedTruncation) {
   }
 }
 
+// Two monitors side by side, the second lower and smaller: the launcher centres on the one
+// that holds the pointer, wherever it lies on the display, and paints there.
+TEST_F(LauncherWindow, WindowIsCentredOnThePointersMonitor) {
+  struct Case {
+    const char* what;
+    int pointerX, pointerY, left, top;
+  };
+  const Case cases[] = {{"the second monitor", 1500, 300, 1024 + 260, 100 + 112},
+                        {"the first monitor", 10, 10, 372, 196}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tapcel::headless::Install(1824, 768);
+    tapcel::headless::SetMonitors({{{0, 0, 1024, 768}, true}, {{1024, 100, 800, 600}, false}});
+    tapcel::headless::MovePointer(c.pointerX, c.pointerY);
+    tapcel::backend::Rect place;
+    std::uint32_t centreCell = 0;
+    Run({[&] {
+      place = tapcel::headless::SurfaceRect(tapcel::headless::FocusedSurface());
+      centreCell = ScreenPixel(c.left + CellLeft(tapcel_es::kCentreCell) + kHalfCell,
+                               c.top + CellTop(tapcel_es::kCentreCell) + kHalfCell);
+      tapcel::headless::InjectFocusToOtherProgram();
+    }});
+    EXPECT_EQ(place.x, c.left);
+    EXPECT_EQ(place.y, c.top);
+    EXPECT_EQ(place.width, kWindowWidth);
+    EXPECT_EQ(centreCell, kYellow);
+  }
+}
+
 TEST_F(LauncherWindow, EveryEndReleasesTheImageListAndTheWindow) {
   WriteList(Entries(3));
   struct Case {

@@ -21,6 +21,9 @@ struct Rect {
   int height = 0;
 };
 
+// Positions are the screen's: the screen is the monitor that holds the pointer, and (0, 0) its
+// top-left corner. A surface keeps the origin of the screen it was made on (an owned surface its
+// owner's), so moving it later keeps it on that monitor wherever the pointer has gone.
 struct SurfaceDesc {
   std::u16string title;
   std::u16string className;
@@ -78,6 +81,7 @@ class Backend {
   // Waits up to timeoutMs (-1: without limit) for input; false when none came.
   virtual bool WaitInput(InputEvent& event, int timeoutMs) = 0;
 
+  // The size of the monitor that holds the pointer (the whole display when it has none).
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
 

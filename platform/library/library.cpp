@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/base/layer_state.h"
 #include "platform/crt/module.h"
@@ -63,14 +64,49 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The loader's own search takes a relative folder on its path (an empty entry or "." in
-// LD_LIBRARY_PATH) against the working folder; a library found there is not taken.
-bool FoundInRelativeFolder(void* dl) {
-  link_map* map = nullptr;
-  if (::dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr || map->l_name == nullptr) {
-    return true;
+// The folders of the loader's search for this program, in its order: LD_LIBRARY_PATH, the
+// executable's run path, the system's folders (the cache of ld.so.conf is not among them).
+std::vector<std::string> LoaderFolders() {
+  std::vector<std::string> folders;
+  void* self = ::dlopen(nullptr, RTLD_LAZY);
+  if (self == nullptr) {
+    return folders;
   }
-  return map->l_name[0] != '/';
+  Dl_serinfo size{};
+  if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof(Dl_serinfo)) {
+    std::vector<unsigned char> buffer(size.dls_size);
+    auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+    *info = size;
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 &&
+        ::dlinfo(self, RTLD_DI_SERINFO, info) == 0) {
+      for (unsigned i = 0; i < info->dls_cnt; ++i) {
+        folders.emplace_back(info->dls_serpath[i].dls_name);
+      }
+    }
+  }
+  ::dlclose(self);
+  return folders;
+}
+
+// The loader takes a relative folder on its path (an empty entry or "." in LD_LIBRARY_PATH)
+// against the working folder, and would run a library's start-up code there before anything
+// could refuse it. So the absolute folders are looked at here, one by one, and the loader's own
+// search (which adds its cache) runs only when no relative folder holds the name.
+void* OpenOnSystemPath(const std::string& name) {
+  bool inRelativeFolder = false;
+  for (const std::string& folder : LoaderFolders()) {
+    const std::string path = folder + (folder.empty() || folder.back() != '/' ? "/" : "") + name;
+    if (folder.empty() || folder.front() != '/') {
+      inRelativeFolder = inRelativeFolder || IsRegularFile(path);
+      continue;
+    }
+    if (IsRegularFile(path)) {
+      if (void* dl = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+        return dl;
+      }
+    }
+  }
+  return inRelativeFolder ? nullptr : ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
 // Only the library's own exports, as the platform looks them up: dlsym alone would also give
@@ -98,16 +134,12 @@ HMODULE LoadLibraryW(LPCWSTR lpLibFileName) {
       lpLibFileName == nullptr ? std::string() : tapcel::crt::Utf8FromUtf16(lpLibFileName);
   for (const auto& candidate : tapcel::library::SearchPlan(name, ExecutableFolder())) {
     if (candidate.systemSearch) {
-      void* dl = ::dlopen(candidate.file.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (dl == nullptr) {
-        // The loader does not say apart a missing file from a bad one: both are missing here.
-        continue;
+      // The loader's search does not say apart a missing file from a bad one: both are missing
+      // here, and the search goes on.
+      if (void* dl = OpenOnSystemPath(candidate.file)) {
+        return HandleOf(dl);
       }
-      if (FoundInRelativeFolder(dl)) {
-        ::dlclose(dl);
-        continue;
-      }
-      return HandleOf(dl);
+      continue;
     }
     if (!IsRegularFile(candidate.file)) {
       continue;

@@ -9,12 +9,20 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_choice.h"
 
 namespace tapcel::headless {
 
 // Resets the whole layer state (Layer().Reset()) and installs a fresh headless backend with a
 // screen of width x height pixels.
 void Install(int width = 480, int height = 640);
+
+// Monitors on the virtual display (its coordinates; the display keeps its size): the screen is
+// then the one holding the pointer, and surfaces are placed from its origin. None: the whole
+// display is the screen.
+void SetMonitors(std::vector<backend::Monitor> monitors);
+// The pointer's place on the display; a click moves it too.
+void MovePointer(int x, int y);
 
 // True when the installed backend is the headless one.
 bool Installed();
@@ -55,7 +63,7 @@ bool WasRaised(backend::ForeignId window);
 // Another instance that held the claim of key has ended.
 void ReleaseInstanceClaim(const std::string& key);
 
-// Inspection
+// Inspection. Positions are the display's.
 std::uint32_t ScreenPixel(int x, int y);  // 0x00RRGGBB; the desktop is 0x00000000
 backend::SurfaceId FocusedSurface();
 std::vector<backend::SurfaceId> SurfacesBottomToTop();  // visible and hidden alike

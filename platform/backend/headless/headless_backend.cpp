@@ -1,6 +1,7 @@
 #include "platform/backend/headless/headless_backend.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,6 +19,12 @@ bool Matches(const std::u16string* wanted, const std::u16string& actual) {
   return wanted == nullptr || *wanted == actual;
 }
 
+// A position of the screen's on the display; any int a program gives stays an int.
+int OnDisplay(int position, int origin) {
+  const long long sum = static_cast<long long>(position) + origin;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int width, int height)
@@ -33,10 +40,19 @@ const HeadlessBackend::SurfaceRecord* HeadlessBackend::Find(backend::SurfaceId s
   return it == surfaces_.end() ? nullptr : &it->second;
 }
 
+backend::Rect HeadlessBackend::Screen() const {
+  return backend::ChooseScreen(monitors_, pointer_, backend::Rect{0, 0, width_, height_});
+}
+
 backend::SurfaceId HeadlessBackend::CreateSurface(const backend::SurfaceDesc& desc) {
   backend::SurfaceId id = nextSurface_++;
   SurfaceRecord record;
+  const SurfaceRecord* owner = Find(desc.owner);
+  record.originX = owner ? owner->originX : Screen().x;
+  record.originY = owner ? owner->originY : Screen().y;
   record.desc = desc;
+  record.desc.x = OnDisplay(desc.x, record.originX);
+  record.desc.y = OnDisplay(desc.y, record.originY);
   record.pixels = Surface(desc.width, desc.height);
   surfaces_.emplace(id, std::move(record));
   zOrder_.push_back(id);
@@ -76,8 +92,8 @@ void HeadlessBackend::MoveSurface(backend::SurfaceId surface, int x, int y, int 
   if (record == nullptr) {
     return;
   }
-  record->desc.x = x;
-  record->desc.y = y;
+  record->desc.x = OnDisplay(x, record->originX);
+  record->desc.y = OnDisplay(y, record->originY);
   if (width != record->desc.width || height != record->desc.height) {
     record->desc.width = width;
     record->desc.height = height;

@@ -5,18 +5,22 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/screen_choice.h"
 
 namespace tapcel::headless {
 
 class HeadlessBackend : public backend::Backend {
  public:
   struct SurfaceRecord {
-    backend::SurfaceDesc desc;
+    backend::SurfaceDesc desc;  // x and y on the whole virtual display
+    int originX = 0;            // where the screen it was made on lies on the display
+    int originY = 0;
     bool visible = false;
     bool textInput = false;
     int presents = 0;
@@ -40,8 +44,8 @@ class HeadlessBackend : public backend::Backend {
                const backend::Rect& changed) override;
   void SetTextInput(backend::SurfaceId surface, bool enabled) override;
   bool WaitInput(backend::InputEvent& event, int timeoutMs) override;
-  int ScreenWidth() override { return width_; }
-  int ScreenHeight() override { return height_; }
+  int ScreenWidth() override { return Screen().width; }
+  int ScreenHeight() override { return Screen().height; }
   backend::ForeignId FindForeignWindow(const std::u16string* className,
                                        const std::u16string* title) override;
   bool RaiseForeignWindow(backend::ForeignId window) override;
@@ -49,6 +53,8 @@ class HeadlessBackend : public backend::Backend {
   bool ClaimInstance(const std::string& key) override;
 
   // The test's side.
+  void SetMonitors(std::vector<backend::Monitor> monitors) { monitors_ = std::move(monitors); }
+  void MovePointer(int x, int y) { pointer_ = backend::Point{x, y}; }
   void Queue(const backend::InputEvent& event) { input_.push_back(event); }
   void SetIdleCallback(std::function<bool()> callback) { idle_ = std::move(callback); }
   int IdleCalls() const { return idleCalls_; }
@@ -65,10 +71,13 @@ class HeadlessBackend : public backend::Backend {
 
  private:
   SurfaceRecord* Lookup(backend::SurfaceId surface);
+  backend::Rect Screen() const;
   void Raise(backend::SurfaceId surface);
 
   int width_;
   int height_;
+  std::vector<backend::Monitor> monitors_;  // none: the whole display is one screen
+  std::optional<backend::Point> pointer_;
   backend::SurfaceId nextSurface_ = 1;
   backend::ForeignId nextForeign_ = 0x100000;
   std::map<backend::SurfaceId, SurfaceRecord> surfaces_;

@@ -77,8 +77,17 @@ void InjectTypedKey(int virtualKey, char16_t character, std::uint32_t modifiers)
   InjectKey(virtualKey, false, false, modifiers);
 }
 
+void SetMonitors(std::vector<backend::Monitor> monitors) {
+  Require().SetMonitors(std::move(monitors));
+}
+
+void MovePointer(int x, int y) {
+  Require().MovePointer(x, y);
+}
+
 bool InjectButton(int x, int y, bool down) {
   HeadlessBackend& backend = Require();
+  backend.MovePointer(x, y);
   backend::SurfaceId id = backend.SurfaceAt(x, y);
   if (id == 0) {
     return false;

@@ -1,26 +1,25 @@
 #include "platform/backend/x11/screen.h"
 
+#include "platform/backend/screen_choice.h"
+
 #include <cstdlib>
 #include <vector>
 
 namespace tapcel::backend::x11 {
 namespace {
 
-struct Monitor {
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
-bool PointerPosition(Connection& c, int& x, int& y) {
+std::optional<Point> PointerPosition(Connection& c) {
   Window root = None;
   Window child = None;
+  Point at;
   int windowX = 0;
   int windowY = 0;
   unsigned mask = 0;
-  return XQueryPointer(c.display(), c.root(), &root, &child, &x, &y, &windowX, &windowY, &mask) !=
-         0;
+  if (XQueryPointer(c.display(), c.root(), &root, &child, &at.x, &at.y, &windowX, &windowY,
+                    &mask) == 0) {
+    return std::nullopt;
+  }
+  return at;
 }
 
 // The active monitors of the answer. Each is its fixed part followed by its outputs; a count that
@@ -40,7 +39,8 @@ std::vector<Monitor> TakeMonitors(Connection& c, xcb_randr_get_monitors_cookie_t
     if (reinterpret_cast<const char*>(at.data + 1) > end) {
       break;
     }
-    monitors.push_back(Monitor{at.data->x, at.data->y, at.data->width, at.data->height});
+    monitors.push_back(Monitor{Rect{at.data->x, at.data->y, at.data->width, at.data->height},
+                               at.data->primary != 0});
   }
   std::free(reply);
   return monitors;
@@ -62,21 +62,16 @@ std::optional<xcb_randr_get_monitors_cookie_t> AskForMonitors(Connection& c) {
   return xcb_randr_get_monitors(c.xcb(), static_cast<xcb_window_t>(c.root()), 1);
 }
 
-ScreenSize ScreenOfPointer(Connection& c,
-                           const std::optional<xcb_randr_get_monitors_cookie_t>& question) {
+Rect ScreenOfPointer(Connection& c,
+                     const std::optional<xcb_randr_get_monitors_cookie_t>& question) {
   Display* d = c.display();
-  ScreenSize whole{DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
+  const Rect whole{0, 0, DisplayWidth(d, c.screen()), DisplayHeight(d, c.screen())};
   std::vector<Monitor> monitors = question ? TakeMonitors(c, *question) : std::vector<Monitor>{};
-  int x = 0;
-  int y = 0;
-  if (monitors.size() > 1 && PointerPosition(c, x, y)) {
-    for (const Monitor& m : monitors) {
-      if (x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height) {
-        return ScreenSize{m.width, m.height};
-      }
-    }
+  std::optional<Point> pointer;
+  if (monitors.size() > 1) {
+    pointer = PointerPosition(c);
   }
-  return whole;
+  return ChooseScreen(monitors, pointer, whole);
 }
 
 }  // namespace tapcel::backend::x11

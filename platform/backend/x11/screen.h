@@ -1,18 +1,14 @@
-// The size of the screen the program appears on.
+// The monitor that the program appears on.
 #pragma once
 
 #include <xcb/randr.h>
 
 #include <optional>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/x11/connection.h"
 
 namespace tapcel::backend::x11 {
-
-struct ScreenSize {
-  int width = 0;
-  int height = 0;
-};
 
 // Asks for RandR's opcode without waiting, so that the monitors can be asked for later without a
 // round trip of its own.
@@ -22,8 +18,9 @@ void PrefetchMonitorExtension(Connection& connection);
 // extension's answer only when no round trip has brought it since PrefetchMonitorExtension.
 std::optional<xcb_randr_get_monitors_cookie_t> AskForMonitors(Connection& connection);
 
-// The monitor that holds the pointer where the answer lists several, else the whole X screen.
-ScreenSize ScreenOfPointer(Connection& connection,
-                           const std::optional<xcb_randr_get_monitors_cookie_t>& monitors);
+// The monitor that holds the pointer (screen_choice.h), in root coordinates; the pointer is
+// asked for only where the answer lists several monitors. The whole X screen without RandR.
+Rect ScreenOfPointer(Connection& connection,
+                     const std::optional<xcb_randr_get_monitors_cookie_t>& monitors);
 
 }  // namespace tapcel::backend::x11

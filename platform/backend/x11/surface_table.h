@@ -14,7 +14,9 @@ namespace tapcel::backend::x11 {
 
 struct SurfaceRecord {
   Window window = None;
-  Rect place;                    // the position and size last asked for
+  Rect place;       // the position (in root coordinates) and size last asked for
+  int originX = 0;  // the root position of the screen the surface was made on
+  int originY = 0;
   bool mapped = false;           // MapNotify seen, no UnmapNotify since
   bool focusWhenMapped = false;  // a focus request made before the window could take it
   bool focusDue = false;         // mapped with a focus request waiting: made at the next wait

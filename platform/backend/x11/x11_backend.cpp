@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/foreign_windows.h"
@@ -29,6 +30,12 @@ namespace tapcel::backend::x11 {
 namespace {
 
 constexpr int kQuietMs = 15;
+
+// A position of the screen's in root coordinates; any int a program gives stays an int.
+int OnRoot(int position, int origin) {
+  const long long sum = static_cast<long long>(position) + origin;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
 
 }  // namespace
 
@@ -68,8 +75,13 @@ X11Backend::~X11Backend() {
 SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   SurfaceRecord* owner = surfaces_.Find(desc.owner);
   SurfaceRecord record;
-  record.window = CreateSurfaceWindow(*connection_, desc, owner ? owner->window : None);
-  record.place = ClampToX(desc.x, desc.y, desc.width, desc.height);
+  record.originX = owner ? owner->originX : Screen().x;
+  record.originY = owner ? owner->originY : Screen().y;
+  SurfaceDesc placed = desc;
+  placed.x = OnRoot(desc.x, record.originX);
+  placed.y = OnRoot(desc.y, record.originY);
+  record.window = CreateSurfaceWindow(*connection_, placed, owner ? owner->window : None);
+  record.place = ClampToX(placed.x, placed.y, placed.width, placed.height);
   record.image = std::make_unique<WindowImage>(*connection_, record.window);
   // Not flushed: nothing shows until the window is mapped, and the map, a present or the next
   // wait sends the requests (a dialog's set-up makes several windows and moves them first).
@@ -108,7 +120,7 @@ void X11Backend::MoveSurface(SurfaceId surface, int x, int y, int width, int hei
   if (record == nullptr) {
     return;
   }
-  record->place = ClampToX(x, y, width, height);
+  record->place = ClampToX(OnRoot(x, record->originX), OnRoot(y, record->originY), width, height);
   SetPlacementHints(*connection_, record->window, record->place);
   XMoveResizeWindow(connection_->display(), record->window, record->place.x, record->place.y,
                     static_cast<unsigned>(record->place.width),
@@ -220,7 +232,7 @@ bool X11Backend::WaitInput(InputEvent& event, int timeoutMs) {
   return true;
 }
 
-const ScreenSize& X11Backend::Screen() {
+const Rect& X11Backend::Screen() {
   if (!screen_) {
     if (!monitorQuery_) {
       monitorQuery_ = AskForMonitors(*connection_);

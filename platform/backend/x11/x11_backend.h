@@ -46,7 +46,7 @@ class X11Backend final : public Backend {
   // so after its first paint: set-up that costs round trips and that the first paint does not
   // need.
   void FinishSetUpBeforeWaiting();
-  const ScreenSize& Screen();
+  const Rect& Screen();
   // A change to a window on the screen goes out at once; one to a window not mapped waits for
   // the next flush.
   void FlushIfShown(const SurfaceRecord& record);
@@ -63,9 +63,9 @@ class X11Backend final : public Backend {
   InputTranslator translator_;
   std::deque<InputEvent> ready_;
   bool setUpFinished_ = false;
-  // The screen's size, asked once between two waits for input: sizing a window asks for it
-  // several times in a row, and it only changes while the program sleeps.
-  std::optional<ScreenSize> screen_;
+  // The screen's place and size, asked once between two waits for input: sizing a window asks
+  // for it several times in a row, and it only changes while the program sleeps.
+  std::optional<Rect> screen_;
   std::optional<xcb_randr_get_monitors_cookie_t> monitorQuery_;  // asked for, not yet taken
 };
 

@@ -68,6 +68,11 @@ TEST_F(LibraryLoad, BesideTheExecutableComesBeforeTheSystemPath) {
   EXPECT_EQ(MarkerOf(u"libtapcel_order.so"), 1);
   fs::remove(ExecutableFolder() / "libtapcel_order.so");
   EXPECT_EQ(MarkerOf(u"libtapcel_order.so"), 2);
+  // And the real system's libraries, through its own folders.
+  HMODULE system = LoadLibraryW(u"libm.so.6");
+  ASSERT_NE(system, nullptr);
+  EXPECT_NE(GetProcAddressW(system, u"cos"), nullptr);
+  EXPECT_EQ(FreeLibrary(system), TRUE);
 }
 
 TEST_F(LibraryLoad, TheWorkingFolderIsNeverSearched) {
@@ -77,6 +82,9 @@ TEST_F(LibraryLoad, TheWorkingFolderIsNeverSearched) {
   const fs::path before = fs::current_path();
   fs::current_path(working);
   Plant(TAPCEL_MARKER_WORKING, working / "libtapcel_working.so");
+  // Not even loaded for a moment: its start-up code would leave this file.
+  const fs::path ran = working / "ran";
+  ::setenv("TAPCEL_MARKER_RAN", ran.c_str(), 1);
   for (const char* name :
        {"libtapcel_working.so", "libtapcel_working.dll", "./libtapcel_working.so"}) {
     SCOPED_TRACE(name);
@@ -84,7 +92,9 @@ TEST_F(LibraryLoad, TheWorkingFolderIsNeverSearched) {
     const std::string text(name);
     EXPECT_EQ(MarkerOf(std::u16string(text.begin(), text.end())), 0);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+    EXPECT_FALSE(fs::exists(ran));
   }
+  ::unsetenv("TAPCEL_MARKER_RAN");
   fs::current_path(before);
   fs::remove_all(working);
 }

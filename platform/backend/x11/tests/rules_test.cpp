@@ -1,6 +1,12 @@
-// The backend's rules that need no X server: the key table, the focus rule, text conversion
-// and the instance selection's name.
+// The backend's rules that need no X server: the key table, the focus rule, text conversion,
+// the instance selection's name and the choice of the screen among the monitors.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+// Before X.h, whose macros take the names of the backend's input kinds.
+#include "platform/backend/screen_choice.h"
 
 // After gtest: X.h defines None as a macro.
 #include <X11/X.h>
@@ -136,6 +142,33 @@ TEST(InstanceNameTest, FixedFormDistinctPerKey) {
   EXPECT_NE(a, b);
   EXPECT_EQ(a, InstanceSelectionName("/opt/tapcel/Tapcel_es"));
   EXPECT_EQ(InstanceSelectionName("").size(), a.size());
+}
+
+TEST(ScreenChoiceTest, ThePointersMonitorElseThePrimaryElseTheFirst) {
+  const Rect whole{0, 0, 1824, 768};
+  const Monitor left{{0, 0, 1024, 768}, false};
+  const Monitor right{{1024, 100, 800, 600}, true};
+  struct Case {
+    const char* what;
+    std::vector<Monitor> monitors;
+    std::optional<Point> pointer;
+    Rect screen;
+  };
+  const Case cases[] = {
+      {"no monitors: the whole display", {}, Point{1500, 300}, whole},
+      {"one monitor, no pointer asked", {right}, std::nullopt, right.area},
+      {"the pointer on the second", {left, right}, Point{1500, 300}, right.area},
+      {"the pointer on the first", {left, right}, Point{1023, 767}, left.area},
+      {"right and bottom edges belong to the next", {left, right}, Point{1024, 100}, right.area},
+      {"the pointer in no monitor: the primary", {left, right}, Point{1500, 50}, right.area},
+      {"no pointer, no primary: the first", {left, {right.area, false}}, std::nullopt, left.area},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Rect got = ChooseScreen(c.monitors, c.pointer, whole);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.width, got.height}),
+              std::vector<int>({c.screen.x, c.screen.y, c.screen.width, c.screen.height}));
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "platform/backend/factories.h"
 #include "platform/backend/x11/utf.h"
+// After Xlib.
+#include <X11/extensions/Xrandr.h>
 
 // Every wait for the server goes through poll (xcb's, linked in from its archive, and the
 // backend's own); the test executables are linked with poll routed through here. xcb waits for
@@ -380,6 +382,103 @@ TEST_P(X11BackendTest, ScreenSizeWithAndWithoutTheClaimFirst) {
   ASSERT_NE(unclaimed, nullptr);
   EXPECT_EQ(unclaimed->ScreenHeight(), height);
   EXPECT_EQ(unclaimed->ScreenWidth(), width);
+}
+
+// Two monitors defined on the server for the time of a test, as a desktop with two screens has
+// them: the left half, which takes the server's one output, and a lower one on the right.
+class TwoMonitors {
+ public:
+  explicit TwoMonitors(Display* display) : display_(display), root_(DefaultRootWindow(display)) {
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display_, root_);
+    if (resources == nullptr || resources->noutput < 1) {
+      XRRFreeScreenResources(resources);
+      return;
+    }
+    Set("TAPCEL-TEST-LEFT", kLeft, resources->outputs[0]);
+    Set("TAPCEL-TEST-RIGHT", kRight, None);
+    XRRFreeScreenResources(resources);
+    XSync(display_, False);
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display_, root_, True, &count);
+    XRRFreeMonitors(monitors);
+    defined_ = count == 2;
+  }
+  ~TwoMonitors() {
+    for (Atom name : names_) {
+      XRRDeleteMonitor(display_, root_, name);
+    }
+    XSync(display_, False);
+  }
+  bool defined() const { return defined_; }
+
+  static constexpr Rect kLeft{0, 0, 512, 768};
+  static constexpr Rect kRight{512, 100, 512, 600};
+
+ private:
+  void Set(const char* name, const Rect& area, RROutput output) {
+    XRRMonitorInfo* monitor = XRRAllocateMonitor(display_, output == None ? 0 : 1);
+    monitor->name = XInternAtom(display_, name, False);
+    monitor->primary = output != None;
+    monitor->x = area.x;
+    monitor->y = area.y;
+    monitor->width = area.width;
+    monitor->height = area.height;
+    monitor->mwidth = area.width / 4;
+    monitor->mheight = area.height / 4;
+    if (output != None) {
+      monitor->outputs[0] = output;
+    }
+    XRRSetMonitor(display_, root_, monitor);
+    names_.push_back(monitor->name);
+    XRRFreeMonitors(monitor);
+  }
+
+  Display* display_;
+  Window root_;
+  std::vector<Atom> names_;
+  bool defined_ = false;
+};
+
+// The screen is the monitor under the pointer, origin and all: a surface asked for at (10, 20)
+// lies 10, 20 from that monitor's corner, and one owned by it keeps that monitor's origin after
+// the pointer has moved to the other.
+TEST_P(X11BackendTest, TheScreenIsThePointersMonitorWithItsOrigin) {
+  if (DisplayWidth(observer_, DefaultScreen(observer_)) != 1024 ||
+      DisplayHeight(observer_, DefaultScreen(observer_)) != 768) {
+    GTEST_SKIP() << "the monitors are laid out for a 1024 x 768 display";
+  }
+  TwoMonitors monitors(observer_);
+  if (!monitors.defined()) {
+    GTEST_SKIP() << "the server does not take monitors of RandR 1.5";
+  }
+  XWarpPointer(observer_, None, DefaultRootWindow(observer_), 0, 0, 0, 0, 700, 300);
+  XSync(observer_, False);
+  backend_ = CreateX11Backend();
+  ASSERT_NE(backend_, nullptr);
+  EXPECT_EQ(backend_->ScreenWidth(), TwoMonitors::kRight.width);
+  EXPECT_EQ(backend_->ScreenHeight(), TwoMonitors::kRight.height);
+  SurfaceId surface = OpenFocused(10, 20, 120, 80, kFill);
+  ForeignId window = backend_->ForeignIdOf(surface);
+  EXPECT_TRUE(WaitForPosition(window, 522, 120));
+
+  XWarpPointer(observer_, None, DefaultRootWindow(observer_), 0, 0, 0, 0, 100, 100);
+  XSync(observer_, False);
+  Drain(50);  // a wait: the backend asks for the screen again
+  EXPECT_EQ(backend_->ScreenWidth(), TwoMonitors::kLeft.width);
+  EXPECT_EQ(backend_->ScreenHeight(), TwoMonitors::kLeft.height);
+  SurfaceDesc desc;
+  desc.className = u"TapcelTest";
+  desc.x = 30;
+  desc.y = 40;
+  desc.width = 60;
+  desc.height = 60;
+  desc.owner = surface;
+  SurfaceId owned = backend_->CreateSurface(desc);
+  backend_->ShowSurface(owned, true);
+  Present(owned, Surface(60, 60, kMark), {0, 0, 60, 60});
+  EXPECT_TRUE(WaitForPosition(backend_->ForeignIdOf(owned), 542, 140));
+  backend_->MoveSurface(surface, 0, 0, 120, 80);
+  EXPECT_TRUE(WaitForPosition(window, 512, 100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Display, X11BackendTest, testing::Values(TAPCEL_X11_TEST_DISPLAY),
