@@ -8,17 +8,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "gsgetfile/filter_list.h"
+#include "gsgetfile/chooser_setup.h"
 #include "gsgetfile/owner_window.h"
 #include "gsgetfile/record_rules.h"
 
 namespace tapcel::gsgetfile {
 namespace {
 
-// The device's own open dialog's texts, so both pickers speak alike.
-constexpr const char* kDefaultTitle = "開く";
-constexpr const char* kAcceptLabel = "開く";
-constexpr const char* kCancelLabel = "キャンセル";
+constexpr const char* kFileNotFound =
+    "ファイルが見つかりません。\nファイル名を確かめて、もう一度選んでください。";
 
 // The chooser speaks the user's language, which GTK takes from the locale; the calling program
 // keeps its own locale, so the user's is set for the call only and the caller's put back.
@@ -49,61 +47,43 @@ bool OpenDisplay() {
   return gtk_init_check(nullptr, nullptr) && GDK_IS_X11_DISPLAY(gdk_display_get_default());
 }
 
-void AddFilters(GtkFileChooser* chooser, const OPENFILENAMEW& record) {
-  std::vector<FilterPair> pairs = ReadFilterPairs(record.lpstrFilter);
-  std::size_t shown = InitialFilterIndex(record.nFilterIndex, pairs.size());
-  for (std::size_t i = 0; i < pairs.size(); ++i) {
-    GtkFileFilter* filter = gtk_file_filter_new();
-    gtk_file_filter_set_name(filter, pairs[i].name.c_str());
-    for (const std::string& glob : pairs[i].patterns) {
-      gtk_file_filter_add_pattern(filter, glob.c_str());
-    }
-    gtk_file_chooser_add_filter(chooser, filter);  // takes the floating reference
-    if (i == shown) {
-      gtk_file_chooser_set_filter(chooser, filter);
+// The chooser has no GTK window to be transient for, only the caller's X window; so while the
+// call lasts, each GTK top-level is made transient for that window when it is about to be
+// mapped. The portal's dialog is another program's window and is not told its owner.
+class TransientForOwner {
+ public:
+  explicit TransientForOwner(GdkWindow* owner)
+      : owner_(owner), mapSignal_(g_signal_lookup("map", GTK_TYPE_WIDGET)) {
+    if (owner_ != nullptr) {
+      hook_ = g_signal_add_emission_hook(mapSignal_, 0, MakeTransient, owner_, nullptr);
     }
   }
-}
-
-void SetInitialFolder(GtkFileChooser* chooser, const OPENFILENAMEW& record) {
-  std::optional<std::string> folder = Utf8FromRecordText(record.lpstrInitialDir);
-  if (!folder || folder->empty()) {
-    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
-    return;
+  ~TransientForOwner() {
+    if (hook_ != 0) {
+      g_signal_remove_emission_hook(mapSignal_, hook_);
+    }
+    if (owner_ != nullptr) {
+      g_object_unref(owner_);
+    }
   }
-  gchar* name = g_filename_from_utf8(folder->c_str(), -1, nullptr, nullptr, nullptr);
-  if (name == nullptr || !gtk_file_chooser_set_current_folder(chooser, name)) {
-    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
-  }
-  g_free(name);
-}
+  TransientForOwner(const TransientForOwner&) = delete;
+  TransientForOwner& operator=(const TransientForOwner&) = delete;
 
-GtkFileChooserNative* NewChooser(const OPENFILENAMEW& record) {
-  std::optional<std::string> title = Utf8FromRecordText(record.lpstrTitle);
-  GtkFileChooserNative* native =
-      gtk_file_chooser_native_new(title ? title->c_str() : kDefaultTitle, nullptr,
-                                  GTK_FILE_CHOOSER_ACTION_OPEN, kAcceptLabel, kCancelLabel);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(native), TRUE);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
-  // The caller reads one path, whatever OFN_ALLOWMULTISELECT asks for.
-  gtk_file_chooser_set_select_multiple(chooser, FALSE);
-  gtk_file_chooser_set_local_only(chooser, TRUE);
-  AddFilters(chooser, record);
-  SetInitialFolder(chooser, record);
-  return native;
-}
-
-// The chooser has no GTK window to be transient for, only the caller's X window; so each GTK
-// top-level is made transient for that window when it is about to be mapped. The portal's
-// dialog is another program's window and is not told its owner.
-gboolean MakeTransientOnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer owner) {
-  auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
-  GdkWindow* window = gtk_widget_get_window(widget);
-  if (GTK_IS_WINDOW(widget) && gtk_widget_is_toplevel(widget) && window != nullptr) {
-    gdk_window_set_transient_for(window, static_cast<GdkWindow*>(owner));
+ private:
+  static gboolean MakeTransient(GSignalInvocationHint*, guint, const GValue* values,
+                                gpointer owner) {
+    auto* widget = static_cast<GtkWidget*>(g_value_get_object(&values[0]));
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (GTK_IS_WINDOW(widget) && gtk_widget_is_toplevel(widget) && window != nullptr) {
+      gdk_window_set_transient_for(window, static_cast<GdkWindow*>(owner));
+    }
+    return TRUE;  // stays for every map until the call ends
   }
-  return TRUE;  // stays for every map until the call removes it
-}
+
+  GdkWindow* owner_;
+  guint mapSignal_;
+  gulong hook_ = 0;
+};
 
 GdkWindow* ForeignOwner(GdkDisplay* display, HWND hwndOwner) {
   if (hwndOwner == nullptr) {
@@ -117,22 +97,45 @@ GdkWindow* ForeignOwner(GdkDisplay* display, HWND hwndOwner) {
   return foreign;
 }
 
-gint RunChooser(GtkFileChooserNative* native, GdkWindow* owner) {
-  guint mapSignal = g_signal_lookup("map", GTK_TYPE_WIDGET);
-  gulong hook = owner == nullptr
-                    ? 0
-                    : g_signal_add_emission_hook(mapSignal, 0, MakeTransientOnMap, owner, nullptr);
-  gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(native));
-  if (hook != 0) {
-    g_signal_remove_emission_hook(mapSignal, hook);
-  }
-  return response;
+bool IsExistingFile(const std::string& name) {
+  return g_file_test(name.c_str(), G_FILE_TEST_EXISTS) &&
+         !g_file_test(name.c_str(), G_FILE_TEST_IS_DIR);
 }
 
-bool StoreChoice(GtkFileChooserNative* native, OPENFILENAMEW& record) {
-  gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
-  std::optional<std::u16string> path = Utf16FromFileName(name);
-  g_free(name);
+void ShowFileNotFound(const std::string& name, const std::string& title) {
+  gchar* shown = g_filename_display_name(name.c_str());
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                          GTK_BUTTONS_OK, "%s\n%s", shown, kFileNotFound);
+  g_free(shown);
+  gtk_window_set_title(GTK_WINDOW(box), title.c_str());
+  gtk_dialog_run(GTK_DIALOG(box));
+  gtk_widget_destroy(box);
+}
+
+// The file the user settled on, in the system's encoding; nullopt for a cancel. A typed name
+// that does not exist, where the record asks for an existing file, is refused with a message
+// and the chooser comes back, as the device's dialog stays open.
+std::optional<std::string> ChooseFile(GtkFileChooserNative* native, const OPENFILENAMEW& record,
+                                      const std::string& title) {
+  for (;;) {
+    if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(native)) != GTK_RESPONSE_ACCEPT) {
+      return std::nullopt;
+    }
+    gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(native));
+    if (name == nullptr) {
+      return std::nullopt;  // not a local file
+    }
+    std::string chosen(name);
+    g_free(name);
+    if ((record.Flags & OFN_FILEMUSTEXIST) == 0 || IsExistingFile(chosen)) {
+      return chosen;
+    }
+    ShowFileNotFound(chosen, title);
+  }
+}
+
+bool StoreChoice(const std::string& name, OPENFILENAMEW& record) {
+  std::optional<std::u16string> path = Utf16FromFileName(name.c_str());
   return path && StoreChosenPath(record, *path);
 }
 
@@ -149,7 +152,9 @@ void FinishWithDisplay(GdkDisplay* display) {
 
 // Called as GetOpenFileNameW is: 1 with the chosen path in lpstrFile, 0 for nothing chosen
 // (cancelled, no display to show the chooser on, an unusable record, or a path that does not fit
-// nMaxFile).
+// nMaxFile). The caller's windows are not disabled as the device's modal dialog disables its
+// owner: the call holds the caller's only thread, and what the user does to those windows in the
+// meantime waits in their queue.
 extern "C" __attribute__((visibility("default"))) int gsGetOpenFileName(OPENFILENAMEW* record) {
   using namespace tapcel::gsgetfile;
   if (!IsUsableRecord(record) || !HasDisplayName()) {
@@ -160,13 +165,15 @@ extern "C" __attribute__((visibility("default"))) int gsGetOpenFileName(OPENFILE
     return 0;
   }
   GdkDisplay* display = gdk_display_get_default();
-  GdkWindow* owner = ForeignOwner(display, record->hwndOwner);
-  GtkFileChooserNative* native = NewChooser(*record);
-  bool chosen = RunChooser(native, owner) == GTK_RESPONSE_ACCEPT && StoreChoice(native, *record);
-  g_object_unref(native);
-  if (owner != nullptr) {
-    g_object_unref(owner);
+  bool stored = false;
+  {
+    TransientForOwner transient(ForeignOwner(display, record->hwndOwner));
+    std::string title = TitleOf(*record);
+    GtkFileChooserNative* native = NewChooser(*record, title);
+    std::optional<std::string> chosen = ChooseFile(native, *record, title);
+    g_object_unref(native);
+    stored = chosen && StoreChoice(*chosen, *record);
   }
   FinishWithDisplay(display);
-  return chosen ? 1 : 0;
+  return stored ? 1 : 0;
 }

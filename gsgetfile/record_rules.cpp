@@ -29,7 +29,10 @@ bool IsUsableRecord(const OPENFILENAMEW* record) {
   return knownSize && record->lpstrFile != nullptr && record->nMaxFile > 0;
 }
 
+// The path is the system's, folders split by '/', where the device's dialog gives '\\'.
 bool StoreChosenPath(OPENFILENAMEW& record, std::u16string_view path) {
+  // The device's dialog puts the size it needs into a buffer that is too small; nothing is
+  // written here, since a caller reads the buffer only after a result of 1.
   if (record.lpstrFile == nullptr || path.empty() || path.size() >= record.nMaxFile) {
     return false;
   }

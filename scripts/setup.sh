@@ -6,7 +6,8 @@ TAPCEL_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Each package and why is listed in README.md.
 TAPCEL_BUILD_PACKAGES="cmake g++ make pkg-config libx11-dev libx11-xcb-dev libxcb-randr0-dev libfreetype-dev
   libfontconfig-dev libpng-dev libglib2.0-dev libxtst-dev fonts-ipafont-gothic hicolor-icon-theme
-  adwaita-icon-theme shared-mime-info librsvg2-2 xvfb x11-utils libgtk-3-dev"
+  adwaita-icon-theme shared-mime-info librsvg2-2 xvfb x11-utils libgtk-3-dev
+  librsvg2-common"
 TAPCEL_TEST_PACKAGES="libgtest-dev libbenchmark-dev libxrandr-dev xdotool openbox clang clang-format libclang-rt-14-dev
   python3"
 

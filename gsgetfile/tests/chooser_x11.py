@@ -4,7 +4,7 @@ module as the settings editor would and calls its export; the desktop's file cho
 found by its title and driven by xdotool through its own keys. Each case checks the export's
 result, the path in the record's buffer and that nothing was written where it must not be.
 
-  chooser_x11.py --host gsgetfile_host --module gsgetfile.so --display bare|wm CASE
+  chooser_x11.py --host gsgetfile_host --module gsgetfile.so --display bare|wm [--probe x_probe] CASE
   chooser_x11.py --host gsgetfile_host --module gsgetfile.so no_display
   chooser_x11.py --host ... --module ... --launcher Tapcel_es launcher_has_no_gtk
 """
@@ -18,16 +18,23 @@ import threading
 import time
 
 EDITOR_TITLE = "プログラムを選択する..."
-CHOSEN_NAME = "選んだ file.txt"  # a blank and Japanese text cross the UTF-8 to UTF-16 step
+# Japanese text in the folders crosses the UTF-8 to UTF-16 step. The names typed are ASCII:
+# xdotool types other characters by changing the keyboard map under the chooser, which can lose
+# a key.
+CHOSEN_NAME = "chosen file.txt"
+FOLDER_NAME = "選んだフォルダ"
 
 
 class Host:
     """One call of the export in a host process; its report lines are read as they come."""
 
     def __init__(self, options, env, *arguments):
+        self.display = env.get("DISPLAY", "")
+        self.probe = options.probe
         self.process = subprocess.Popen([options.host, options.module, *arguments], env=env,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.lines = []
+        self.said = None
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -51,15 +58,26 @@ class Host:
         try:
             self.process.wait(timeout=seconds)
         except subprocess.TimeoutExpired:
+            shot = self.screenshot()
             self.process.kill()
-            raise AssertionError("the export did not return")
+            raise AssertionError(f"the export did not return (the screen: {shot})")
         self.reader.join(5)
         return {line.split(" ", 1)[0]: line.split(" ", 1)[1] for line in self.lines if " " in line}
+
+    def screenshot(self):
+        if not self.probe or not self.display:
+            return "not taken"
+        shot = os.path.abspath(f"gsgetfile-failure-{self.process.pid}.png")
+        subprocess.run([self.probe, "shot", shot], env=dict(os.environ, DISPLAY=self.display),
+                       check=False, timeout=10)
+        return shot
 
     def stderr(self):
         if self.process.poll() is None:
             return "(still running)"
-        return self.process.stderr.read()
+        if self.said is None:
+            self.said = self.process.stderr.read()
+        return self.said
 
     def stop(self):
         if self.process.poll() is None:
@@ -71,13 +89,16 @@ class Fixture:
     def __init__(self, options):
         self.options = options
         self.folder = tempfile.mkdtemp(prefix="tapcel-gsgetfile-")
-        self.files = os.path.join(self.folder, "files")
+        self.files = os.path.join(self.folder, FOLDER_NAME)
         os.makedirs(self.files)
         self.chosen = os.path.join(self.files, CHOSEN_NAME)
         with open(self.chosen, "w", encoding="utf-8") as f:
             f.write("x\n")
-        home = os.path.join(self.folder, "home")
+        home = os.path.join(self.folder, "ホーム")
         os.makedirs(home)
+        self.in_home = os.path.join(home, CHOSEN_NAME)
+        with open(self.in_home, "w", encoding="utf-8") as f:
+            f.write("x\n")
         # GTK's own files (recent files, settings) go to the test's folder, and no desktop
         # portal, accessibility bus or settings daemon is looked for.
         self.env = dict(os.environ, DISPLAY=options.display, LANG="C.UTF-8", LC_ALL="C.UTF-8",
@@ -85,11 +106,14 @@ class Fixture:
                         XDG_CONFIG_HOME=os.path.join(home, "config"),
                         XDG_CACHE_HOME=os.path.join(home, "cache"), GTK_USE_PORTAL="0",
                         NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory")
-        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        for variable in ("DBUS_SESSION_BUS_ADDRESS", "GTK_MODULES", "GTK3_MODULES"):
+            self.env.pop(variable, None)
         self.hosts = []
 
-    def call(self, *arguments):
-        host = Host(self.options, self.env, "--folder", self.files, *arguments)
+    def call(self, *arguments, folder=True):
+        if folder:
+            arguments = ("--folder", self.files, *arguments)
+        host = Host(self.options, self.env, *arguments)
         self.hosts.append(host)
         return host
 
@@ -97,12 +121,12 @@ class Fixture:
         return subprocess.run(list(command), env=self.env, check=check, timeout=10,
                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
-    def wait_chooser(self, host, title=EDITOR_TITLE, seconds=15):
+    def wait_chooser(self, host, title=EDITOR_TITLE, seconds=15, other_than=None):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             found = self.run("xdotool", "search", "--onlyvisible", "--name", f"^{title}$",
                              check=False)
-            ids = found.stdout.split()
+            ids = [i for i in found.stdout.split() if i != other_than]
             if ids:
                 return ids[0]
             if host.process.poll() is not None:
@@ -138,8 +162,8 @@ class Fixture:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def choose_by_typed_path(f, host, path):
-    window = f.wait_chooser(host)
+def choose_by_typed_path(f, host, path, other_than=None):
+    window = f.wait_chooser(host, other_than=other_than)
     f.focus(window)
     f.keys("ctrl+l")
     time.sleep(0.3)
@@ -163,13 +187,28 @@ def case_title_and_owner(f):
 
 
 def case_typed_path(f):
+    # A name without a folder is taken in the chooser's first folder, the record's.
     host = f.call("--owner")
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert report.get("result") == "1", report
     assert report.get("path") == f.chosen, report
     assert report.get("buffer") == "intact", report
     assert report.get("locale") == "kept", report
+    # The test's environment leaves GTK nothing to complain about; a warning means a piece of its
+    # run time is missing or misused.
+    complaints = [line for line in host.stderr().splitlines()
+                  if "WARNING" in line or "CRITICAL" in line]
+    assert not complaints, complaints
+
+
+def case_home_folder(f):
+    # With an empty initial folder, as the editor passes, the chooser starts in the home folder.
+    host = f.call(folder=False)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
+    report = host.finish()
+    assert report.get("result") == "1", report
+    assert report.get("path") == f.in_home, report
 
 
 def case_escape(f):
@@ -186,10 +225,29 @@ def case_too_long(f):
     # The path is chosen, but the buffer holds fewer characters than the path and its zero.
     size = len(f.chosen)
     host = f.call("--max", str(size))
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert report.get("result") == "0", report
     assert report.get("buffer") == "intact", report
+
+
+def case_missing_file(f):
+    # The editor asks for an existing file: a typed name that is not there is refused with a
+    # message over the owner, and the chooser comes back for another choice.
+    host = f.call("--owner")
+    owner = int(host.value("owner"), 16)
+    chooser = f.wait_chooser(host)
+    choose_by_typed_path(f, host, "no such file.txt")
+    message = f.wait_chooser(host, other_than=chooser)
+    transient = f.property(message, "WM_TRANSIENT_FOR")
+    assert transient.endswith(f"0x{owner:x}"), f"message not over the owner: {transient}"
+    assert not any(line.startswith("result") for line in host.lines), host.lines
+    f.focus(message)
+    f.keys("Return")
+    choose_by_typed_path(f, host, CHOSEN_NAME, other_than=message)
+    report = host.finish()
+    assert report.get("result") == "1", report
+    assert report.get("path") == f.chosen, report
 
 
 def case_second_browse(f):
@@ -199,7 +257,7 @@ def case_second_browse(f):
     f.focus(window)
     f.keys("Escape")
     assert host.value("result") == "0", host.lines
-    choose_by_typed_path(f, host, f.chosen)
+    choose_by_typed_path(f, host, CHOSEN_NAME)
     report = host.finish()
     assert [line for line in host.lines if line.startswith("result")] == ["result 0", "result 1"]
     assert report.get("path") == f.chosen, report
@@ -222,6 +280,8 @@ def case_no_display(options):
         report = host.finish(seconds=10)
         assert report.get("result") == "0", f"DISPLAY={display}: {report}"
         assert report.get("buffer") == "intact", f"DISPLAY={display}: {report}"
+        said = host.stderr()
+        assert said == "", f"DISPLAY={display}: not silent: {said}"
 
 
 def case_launcher_has_no_gtk(options):
@@ -234,9 +294,11 @@ def case_launcher_has_no_gtk(options):
 DISPLAY_CASES = {
     "title_and_owner": case_title_and_owner,
     "typed_path": case_typed_path,
+    "home_folder": case_home_folder,
     "escape": case_escape,
     "too_long": case_too_long,
     "second_browse": case_second_browse,
+    "missing_file": case_missing_file,
 }
 PLAIN_CASES = {"no_display": case_no_display, "launcher_has_no_gtk": case_launcher_has_no_gtk}
 
@@ -247,6 +309,7 @@ def main():
     parser.add_argument("--module", required=True)
     parser.add_argument("--display", choices=["bare", "wm"])
     parser.add_argument("--launcher")
+    parser.add_argument("--probe", help="x_probe, to keep the screen of a failed case")
     parser.add_argument("case", choices=sorted([*DISPLAY_CASES, *PLAIN_CASES]))
     options = parser.parse_args()
     if options.case in PLAIN_CASES:
