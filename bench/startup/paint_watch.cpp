@@ -2,12 +2,12 @@
 // paints the empty screen a colour that no frame has, starts the program, polls the points that
 // its finished frame has until every one shows its colour, ends the program and waits until the
 // screen is empty again.
-//   paint_watch [--frame plain|launcher] [--before COMMAND] RUNS WARMUP -- PROGRAM [ARGS...]
+//   paint_watch [--frame plain|launcher|settings] [--before COMMAND] RUNS WARMUP -- PROGRAM ...
 // --frame names the frame to wait for: plain (the default) is the benchmark's one-colour window,
-// launcher the launcher's window with its soft-key strip. --before runs COMMAND through the shell
-// before each start, outside the clock (to empty a cache or touch a listed file).
-// Prints one line per measured run: the time in microseconds.
-// It is meant for an X server of its own: it leaves the root window in its colour.
+// launcher the launcher's window with its soft-key strip, settings the settings editor's. --before
+// runs COMMAND through the shell before each start, outside the clock (to empty a cache or touch a
+// listed file). Prints one line per measured run: the time in microseconds. It is meant for an X
+// server of its own: it leaves the root window in its colour.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -66,6 +66,20 @@ constexpr FramePoint kLauncherFrame[] = {
     {0, 400, kDark},       {140, 400, kDark},     {279, 400, kDark},   // bottom row of the strip
 };
 
+// The settings editor's window, the device's working area (240 x 294, its soft-key strip the
+// last 26 rows) in the middle of the screen: the white background, the list's frame and empty
+// right part, two buttons' faces and the two soft keys. No point lies on a row's text.
+constexpr int kSettingsWidth = 240;
+constexpr int kSettingsHeight = 294;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr FramePoint kSettingsFrame[] = {
+    {230, 150, kWhite}, {230, 260, kWhite},  // the background
+    {5, 100, kDark},    {110, 150, kWhite},  // the list's frame, its rows' empty right part
+    {135, 20, kFace},   {10, 225, kFace},    // the buttons "上へ移動" and "追加"
+    {20, 281, kFace},   {119, 281, kDark},   // the soft keys
+    {120, 281, kLight}, {220, 281, kFace},
+};
+
 struct Screen {
   xcb_connection_t* connection;
   xcb_window_t root;
@@ -75,6 +89,8 @@ struct Screen {
 
 struct Options {
   std::span<const FramePoint> frame{kPlainFrame};
+  int frameWidth = kClientWidth;  // the frame's window, centred on the screen
+  int frameHeight = kClientHeight;
   const char* before = nullptr;
   int runs = 0;
   int warmup = 0;
@@ -179,6 +195,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
   for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0'; i += 2) {
     if (std::strcmp(argv[i], "--frame") == 0 && std::strcmp(argv[i + 1], "launcher") == 0) {
       options.frame = kLauncherFrame;
+    } else if (std::strcmp(argv[i], "--frame") == 0 && std::strcmp(argv[i + 1], "settings") == 0) {
+      options.frame = kSettingsFrame;
+      options.frameWidth = kSettingsWidth;
+      options.frameHeight = kSettingsHeight;
     } else if (std::strcmp(argv[i], "--frame") == 0 && std::strcmp(argv[i + 1], "plain") == 0) {
       options.frame = kPlainFrame;
     } else if (std::strcmp(argv[i], "--before") == 0) {
@@ -198,7 +218,7 @@ bool ReadOptions(int argc, char** argv, Options& options) {
 
 // The screen's root, painted the empty colour, and where the frames' client area lies on it.
 // The points are read as 32-bit little-endian pixels of a 24-bit TrueColor screen, as Xvfb's.
-bool OpenScreen(Screen& screen) {
+bool OpenScreen(Screen& screen, const Options& options) {
   screen.connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(screen.connection)) {
     return false;
@@ -210,8 +230,8 @@ bool OpenScreen(Screen& screen) {
     return false;
   }
   screen.root = first->root;
-  screen.left = (first->width_in_pixels - kClientWidth) / 2;
-  screen.top = (first->height_in_pixels - kClientHeight) / 2;
+  screen.left = (first->width_in_pixels - options.frameWidth) / 2;
+  screen.top = (first->height_in_pixels - options.frameHeight) / 2;
   std::uint32_t background = kEmptyScreen;
   xcb_change_window_attributes(screen.connection, screen.root, XCB_CW_BACK_PIXEL, &background);
   xcb_clear_area(screen.connection, 0, screen.root, 0, 0, 0, 0);
@@ -224,13 +244,14 @@ bool OpenScreen(Screen& screen) {
 int main(int argc, char** argv) {
   Options options;
   if (!ReadOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: paint_watch [--frame plain|launcher] [--before COMMAND] RUNS WARMUP -- "
-                 "PROGRAM [ARGS...]\n");
+    std::fprintf(
+        stderr,
+        "usage: paint_watch [--frame plain|launcher|settings] [--before COMMAND] RUNS WARMUP -- "
+        "PROGRAM [ARGS...]\n");
     return 2;
   }
   Screen screen{};
-  if (!OpenScreen(screen)) {
+  if (!OpenScreen(screen, options)) {
     return 2;
   }
   for (int i = 0; i < options.warmup + options.runs; ++i) {

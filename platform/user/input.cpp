@@ -73,9 +73,33 @@ void RecordClick(const MSG& msg, std::uint32_t time) {
       ClickRecord{msg.hwnd, msg.pt.x, msg.pt.y, time, msg.message == WM_LBUTTONDOWN};
 }
 
+// X gives each notch of the wheel as a press and a release of button 4 (up) or 5 (down).
+constexpr int kWheelUpButton = 4;
+constexpr int kWheelDownButton = 5;
+
+// The device sends the wheel to the focus; here it goes to the window under the pointer, as on
+// a desktop.
+bool ResolveWheel(QueueEntry& entry, Window* root) {
+  const InputEvent& e = entry.input;
+  Window* w = Lookup(HitTest(root, e.x, e.y));
+  if (w == nullptr || !w->Enabled() || !root->Enabled()) {
+    return false;
+  }
+  const int delta = e.button == kWheelUpButton ? WHEEL_DELTA : -WHEEL_DELTA;
+  entry.msg.hwnd = w->handle;
+  entry.msg.message = WM_MOUSEWHEEL;
+  entry.msg.wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+  entry.msg.lParam = MAKELPARAM(e.x + root->x, e.y + root->y);
+  entry.msg.pt = POINT{e.x + root->x, e.y + root->y};
+  return true;
+}
+
 bool ResolveMouse(QueueEntry& entry) {
   const InputEvent& e = entry.input;
   Window* root = WindowOfSurface(e.surface);
+  if (root != nullptr && (e.button == kWheelUpButton || e.button == kWheelDownButton)) {
+    return e.kind == InputKind::ButtonDown && e.y < root->height && ResolveWheel(entry, root);
+  }
   if (root == nullptr || e.button > 1) {
     return false;
   }
@@ -226,7 +250,7 @@ void ApplyTaken(const QueueEntry& entry) {
         state.pendingText.erase(state.pendingText.begin());
       }
     }
-  } else if (e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp) {
+  } else if ((e.kind == InputKind::ButtonDown || e.kind == InputKind::ButtonUp) && e.button <= 1) {
     SetKey(VK_LBUTTON, e.kind == InputKind::ButtonDown);
     if (e.kind == InputKind::ButtonDown) {
       RecordClick(entry.msg, e.time);
@@ -253,6 +277,13 @@ void HandleBackendEvent(const InputEvent& e) {
       state.focusRequested = 0;
       if (!w->Enabled()) {
         w = ModalPopupOf(w);
+        // A window raised from outside (a second start) brings its modal window along, as the
+        // device brings owned windows: the keyboard focus goes on to it, active or not.
+        if (w != nullptr && state.active == w->handle) {
+          state.focusRequested = w->surfaceId;
+          Backend().FocusSurface(w->surfaceId);
+          break;
+        }
       }
       if (w != nullptr && state.active != w->handle && w->Visible() && !w->destroying) {
         Activate(w->handle, WA_ACTIVE);

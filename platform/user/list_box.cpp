@@ -1,7 +1,7 @@
 // The LISTBOX control: one selected row at most, rows in insertion order (or sorted with
-// LBS_SORT), the arrow, page, Home and End keys, clicks, a vertical scroll bar drawn when the
-// rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE, and LBN_DBLCLK for a double
-// click on a row.
+// LBS_SORT), the arrow, page, Home and End keys, clicks, the wheel, a vertical scroll bar drawn
+// when the rows do not fit. With LBS_NOTIFY the parent hears LBN_SELCHANGE, and LBN_DBLCLK for
+// a double click on a row.
 #include <algorithm>
 
 #include "platform/user/user_state.h"
@@ -11,6 +11,7 @@ using namespace tapcel::user;
 namespace {
 
 constexpr int kScrollBarWidth = 13;
+constexpr int kWheelRows = 3;  // rows a notch of the wheel scrolls, as desktops do
 
 struct ListBox : ControlData {
   std::vector<std::u16string> rows;  // the rows' texts, top to bottom
@@ -171,6 +172,13 @@ bool Click(HWND hwnd, ListBox& box, int x, int y) {
   return true;
 }
 
+// Moves the rows shown; the selection stays where it is, in view or not.
+void Scroll(HWND hwnd, ListBox& box, int rows) {
+  box.top += rows;
+  ClampTop(hwnd, box);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 void PaintScrollBar(HDC hdc, HWND hwnd, const ListBox& box, const RECT& r) {
   RECT bar{r.right - kScrollBarWidth, r.top, r.right, r.bottom};
   FillRect(hdc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
@@ -305,6 +313,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
           (StyleOf(hwnd) & LBS_NOTIFY) != 0) {
         NotifyParent(hwnd, LBN_DBLCLK);
       }
+      return 0;
+    case WM_MOUSEWHEEL:
+      Scroll(hwnd, *box, -GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * kWheelRows);
       return 0;
     case WM_SIZE:
       ClampTop(hwnd, *box);

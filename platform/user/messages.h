@@ -62,6 +62,9 @@
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
 #define WM_LBUTTONDBLCLK 0x0203
+#define WM_MOUSEWHEEL 0x020A  // HIWORD(wParam): WHEEL_DELTA a notch, away from the user
+#define WHEEL_DELTA 120
+#define GET_WHEEL_DELTA_WPARAM(w) (static_cast<short>(HIWORD(w)))
 #define WM_MOUSELAST 0x0209
 #define WM_USER 0x0400
 #define WM_APP 0x8000

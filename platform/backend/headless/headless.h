@@ -45,6 +45,10 @@ bool InjectButton(int x, int y, bool down);
 // Input is stamped with a clock that moves only here and after InjectClick.
 void AdvanceClock(std::uint32_t ms);
 inline constexpr std::uint32_t kUnhurriedClickMs = 1000;
+
+// Notches of the wheel at a screen pixel (positive: away from the user, up), each a press and
+// release of button 4 or 5 as X gives them; false when no surface is there.
+bool InjectWheel(int x, int y, int notches);
 // The focus leaves the program: FocusOut to the focused surface; no surface keeps the focus.
 void InjectFocusToOtherProgram();
 // The focus comes back to a surface of the program: FocusIn.

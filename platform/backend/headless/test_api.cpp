@@ -103,6 +103,27 @@ bool InjectButton(int x, int y, bool down) {
   return true;
 }
 
+bool InjectWheel(int x, int y, int notches) {
+  HeadlessBackend& backend = Require();
+  backend::SurfaceId id = backend.SurfaceAt(x, y);
+  if (id == 0) {
+    return false;
+  }
+  const HeadlessBackend::SurfaceRecord* record = backend.Find(id);
+  for (int i = 0; i < (notches < 0 ? -notches : notches); ++i) {
+    for (bool down : {true, false}) {
+      backend::InputEvent event;
+      event.kind = down ? backend::InputKind::ButtonDown : backend::InputKind::ButtonUp;
+      event.surface = id;
+      event.x = x - record->desc.x;
+      event.y = y - record->desc.y;
+      event.button = notches > 0 ? 4 : 5;
+      backend.Queue(event);
+    }
+  }
+  return true;
+}
+
 bool InjectClick(int x, int y) {
   bool clicked = InjectButton(x, y, true) && InjectButton(x, y, false);
   Require().AdvanceClock(kUnhurriedClickMs);

@@ -183,6 +183,11 @@ TEST(Activation, ModalOwnerTakesNoClicksAndForwardsFocus) {
   EXPECT_EQ(GetActiveWindow(), popup);
   EXPECT_TRUE(SetForegroundWindow(owner));
   EXPECT_EQ(GetActiveWindow(), popup);
+  // The owner raised from outside, the popup still active: the keyboard focus goes on to it.
+  headless::InjectFocusIn(tapcel::user::SurfaceIdOf(owner));
+  Pump();
+  EXPECT_EQ(headless::FocusedSurface(), tapcel::user::SurfaceIdOf(popup));
+  EXPECT_EQ(GetActiveWindow(), popup);
 }
 
 }  // namespace

@@ -121,6 +121,18 @@ TEST(ListBox, KeysAndClicksSelectAndNotify) {
   Pump();
   EXPECT_EQ(f.L(LB_GETCURSEL), 0);
   EXPECT_EQ(GetFocus(), f.list);
+  // The wheel scrolls three rows a notch and leaves the selection; no left button is held after.
+  headless::InjectWheel(20, 50, -2);
+  Pump();
+  EXPECT_EQ(f.L(LB_GETTOPINDEX), 6);
+  headless::InjectWheel(20, 50, 1);
+  Pump();
+  EXPECT_EQ(f.L(LB_GETTOPINDEX), 3);
+  headless::InjectWheel(20, 50, 5);
+  Pump();
+  EXPECT_EQ(f.L(LB_GETTOPINDEX), 0);
+  EXPECT_EQ(f.L(LB_GETCURSEL), 0);
+  EXPECT_GE(GetKeyState(VK_LBUTTON), 0);
   SetWindowTextW(f.edit, u"プログラム名");
   Pump();
   headless::SaveSurfacePng(tapcel::user::SurfaceIdOf(f.parent),
