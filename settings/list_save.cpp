@@ -240,6 +240,24 @@ std::string SavedListBytes(const std::vector<const ProgramEntry*>& entries, cons
   return bytes;
 }
 
+int MakeFoldersFor(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    const std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+      continue;
+    }
+    if (errno != EEXIST) {
+      return errno;
+    }
+    struct stat existing {};
+    if (::stat(folder.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) {
+      return ENOTDIR;
+    }
+  }
+  return 0;
+}
+
 SaveResult ReplaceListFile(const std::string& path, const std::string& bytes) {
   if (path.empty()) {
     return {false, ENOENT};

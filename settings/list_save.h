@@ -24,5 +24,9 @@ struct SaveResult {
 // and the file it leads to is replaced. Nothing is left behind on failure.
 SaveResult ReplaceListFile(const std::string& path, const std::string& bytes);
 
+// Makes the folders missing above path, private to the user (the user's own list lives in
+// ~/.config/tapcel, which may not exist yet); 0, or the errno of the step that failed.
+int MakeFoldersFor(const std::string& path);
+
 // The message that tells a failed save: the file and the reason, in Japanese.
 std::u16string SaveFailureText(const std::u16string& path, int error);

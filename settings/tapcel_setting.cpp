@@ -184,15 +184,24 @@ bool HasSelection(HWND) {
 }
 
 bool SaveList(HWND hwnd) {
-  const std::u16string path = ProgramListPath();
+  // The list read may be a default beside the programs; a save goes where the user's own list
+  // lives, made the first time.
+  const ProgramListPlace place = ProgramListPlaceNow();
+  const std::u16string& path = place.save;
   MainWindowData* data = DataOf(hwnd);
   const ReadStop noRest;
   int error = 0;
   const std::string bytes = SavedListBytes(
       EntriesInDisplayOrder(ListBoxRows(g_hwndEntryList)),
       data != nullptr && data->unreadRest != nullptr ? *data->unreadRest : noRest, &error);
+  if (error == 0 && path.empty()) {
+    error = ENAMETOOLONG;
+  }
+  if (error == 0 && place.save != place.read) {
+    error = MakeFoldersFor(crt::Utf8FromUtf16(path));
+  }
   if (error == 0) {
-    error = path.empty() ? ENAMETOOLONG : ReplaceListFile(crt::Utf8FromUtf16(path), bytes).error;
+    error = ReplaceListFile(crt::Utf8FromUtf16(path), bytes).error;
   }
   if (error != 0) {
     TellSaveFailure(hwnd, path, error);

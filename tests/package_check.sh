@@ -13,7 +13,9 @@ status=0
 files=$(dpkg-deb -c "$root/$deb")
 for want in ./usr/lib/tapcel/Tapcel_es ./usr/bin/Tapcel_es ./usr/share/applications/tapcel-es.desktop \
   ./usr/share/icons/hicolor/256x256/apps/tapcel-es.png ./usr/share/man/man1/Tapcel_es.1.gz \
-  ./usr/share/doc/tapcel/copyright; do
+  ./usr/lib/tapcel/TapcelSetting ./usr/bin/TapcelSetting ./usr/lib/tapcel/gsgetfile.so \
+  ./usr/share/applications/tapcel-setting.desktop ./usr/share/icons/hicolor/16x16/apps/tapcel-setting.png \
+  ./usr/share/man/man1/TapcelSetting.1.gz ./usr/share/doc/tapcel/copyright; do
   grep -q " $want\( ->\|$\)" <<<"$files" || { echo "the package lacks $want"; status=1; }
 done
 grep -q " ./usr/bin/Tapcel_es -> ../lib/tapcel/Tapcel_es$" <<<"$files" || { echo "/usr/bin/Tapcel_es is not a link to the program"; status=1; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the settings editor's icon, of the launcher's family (its navy rounded square, white and
-yellow), at 32 and 16 pixels into PNG files, with nothing but the standard library: three rows of
-a list, the middle one selected in yellow, and an arrow that moves a row up."""
+yellow), into PNG files, with nothing but the standard library: three rows of a list, the middle
+one selected in yellow, and an arrow that moves a row up. 32 and 16 pixels for the executable's
+resources, and 48 to 256 more for the desktop's icon theme when installed."""
 import struct
 import sys
 import zlib
@@ -58,6 +59,6 @@ def draw(size):
 
 if __name__ == "__main__":
     folder = sys.argv[1] if len(sys.argv) > 1 else "."
-    for size in (32, 16):
+    for size in (256, 128, 64, 48, 32, 16):
         with open(f"{folder}/tapcel_setting_{size}.png", "wb") as out:
             out.write(draw(size))

@@ -127,6 +127,17 @@ TEST_F(ListSave, ReplacingKeepsPermissionsAndLeavesNothingBeside) {
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"tapcel.ini"});
 }
 
+TEST_F(ListSave, TheUsersFirstSaveMakesItsFoldersPrivately) {
+  const fs::path nested = list_.parent_path() / "config" / "tapcel" / "tapcel.ini";
+  EXPECT_EQ(MakeFoldersFor(nested.string()), 0);
+  EXPECT_EQ(MakeFoldersFor(nested.string()), 0);  // made already: nothing to do
+  EXPECT_TRUE(ReplaceListFile(nested.string(), "mine").saved);
+  EXPECT_EQ(Read(nested), "mine");
+  EXPECT_EQ(fs::status(nested.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+  Write(list_.parent_path() / "file", "x");
+  EXPECT_EQ(MakeFoldersFor((list_.parent_path() / "file" / "tapcel.ini").string()), ENOTDIR);
+}
+
 TEST_F(ListSave, ANewFileTakesTheUsualPermissions) {
   const mode_t mask = umask(022);
   EXPECT_TRUE(ReplaceListFile(list_.string(), "x").saved);

@@ -34,7 +34,7 @@ def png_size(path):
 
 
 def check_layout(prefix):
-    for program in ("Tapcel_es",):
+    for program in ("Tapcel_es", "TapcelSetting"):
         real = os.path.join(prefix, "lib/tapcel", program)
         link = os.path.join(prefix, "bin", program)
         expect(os.access(real, os.X_OK), f"{real} is not an executable")
@@ -43,16 +43,19 @@ def check_layout(prefix):
         expect(os.path.samefile(link, real), f"{link} does not reach {real}")
         with gzip.open(os.path.join(prefix, "share/man/man1", program + ".1.gz"), "rt") as page:
             expect(page.read().startswith(".TH"), f"the manual page of {program} is not roff")
-    for entry in ("tapcel-es.desktop",):
-        path = os.path.join(prefix, "share/applications", entry)
+    expect(os.path.exists(os.path.join(prefix, "lib/tapcel/gsgetfile.so")), "no picker plugin")
+    for entry, program in (("tapcel-es", "Tapcel_es"), ("tapcel-setting", "TapcelSetting")):
+        path = os.path.join(prefix, "share/applications", entry + ".desktop")
         checked = subprocess.run(["desktop-file-validate", path], capture_output=True, text=True)
         expect(checked.returncode == 0 and not checked.stdout.strip(),
                f"{entry}: {checked.stdout}{checked.stderr}")
         with open(path, encoding="utf-8") as f:
-            expect(f"Exec={prefix}/bin/Tapcel_es" in f.read(), f"{entry} does not run the installed link")
-    for size in ICON_SIZES:
-        icon = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/tapcel-es.png")
-        expect(png_size(icon) == (size, size), f"{icon} is not {size} x {size}")
+            text = f.read()
+        expect(f"Exec={prefix}/bin/{program}" in text, f"{entry} does not run the installed link")
+        expect(f"Icon={entry}" in text, f"{entry} does not name its icon")
+        for size in ICON_SIZES:
+            icon = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{entry}.png")
+            expect(png_size(icon) == (size, size), f"{icon} is not {size} x {size}")
 
 
 class Runner:
