@@ -32,14 +32,18 @@ std::u16string RunningExecutablePath() {
   return std::u16string(buffer.get(), length);
 }
 
-// Replacing the list makes a new file in its folder and renames it over the old one, so the
-// folder itself must take new entries.
-bool FolderIsWritable(std::u16string_view executablePath) {
+// A save replaces the list through a new file in its folder, or rewrites the file in place
+// where only the file may be written: either makes the list beside the user's.
+bool ListBesideIsWritable(std::u16string_view executablePath) {
   std::u16string folder = FolderOf(executablePath);
   if (folder.empty()) {
     return false;
   }
-  return ::access(tapcel::crt::Utf8FromUtf16(folder).c_str(), W_OK | X_OK) == 0;
+  if (::access(tapcel::crt::Utf8FromUtf16(folder).c_str(), W_OK | X_OK) == 0) {
+    return true;
+  }
+  std::u16string list = ProgramListPathFor(executablePath);
+  return !list.empty() && ::access(tapcel::crt::Utf8FromUtf16(list).c_str(), W_OK) == 0;
 }
 
 bool FileExists(const std::u16string& path) {
@@ -99,7 +103,7 @@ std::u16string UserProgramListPath() {
 ProgramListPlace ProgramListPlaceNow() {
   std::u16string executable = RunningExecutablePath();
   ListPlaceFacts facts;
-  facts.besideWritable = FolderIsWritable(executable);
+  facts.besideWritable = ListBesideIsWritable(executable);
   if (!facts.besideWritable) {
     facts.userList = UserProgramListPath();
     facts.userListExists = FileExists(facts.userList);

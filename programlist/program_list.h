@@ -37,7 +37,8 @@ struct ReadStop {
 std::u16string ProgramListPathFor(std::u16string_view executablePath);
 
 // Where the list is read from and where a save writes it. Beside the executable when the user
-// may write its folder (a portable copy, a build folder); otherwise the user's own list,
+// may write its folder (a portable copy, a build folder) or the list there (one given to this
+// user, which a save rewrites in place); otherwise the user's own list,
 // $XDG_CONFIG_HOME/tapcel/tapcel.ini (else ~/.config/tapcel/tapcel.ini). While that file does
 // not exist, the list beside the executable is read (a default that a package provides) and a
 // save makes the user's file. Both programs ask this one rule, so they always meet in one file.
@@ -48,7 +49,7 @@ struct ProgramListPlace {
 
 // What the rule needs to know of the system, so that it can be tested by a table.
 struct ListPlaceFacts {
-  bool besideWritable = false;  // the user may create and replace files in the executable's folder
+  bool besideWritable = false;  // the user may replace the list beside: its folder or the file
   std::u16string userList;      // the user's own list path; empty when there is no usable home
   bool userListExists = false;
 };

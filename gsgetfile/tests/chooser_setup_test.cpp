@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+// GTK and the libraries under it keep what they set up (types, fonts, themes) for the life of
+// the process by design; under the leak checker those are not this code's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
+         "leak:libgio-2.0.so\nleak:libfontconfig.so\nleak:libpango\nleak:libcairo.so\n"
+         "leak:libharfbuzz.so\nleak:libatk\n";
+}
+
 namespace tapcel::gsgetfile {
 namespace {
 

@@ -84,11 +84,11 @@ class Runner:
                                 stderr=subprocess.PIPE)
 
 
-def write_list(path, recorder):
+def write_list(path, recorder, mode=0o644):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write(f"[prog]\nname=one\npath={recorder}\nparam=\n")
-    os.chmod(path, 0o644)
+    os.chmod(path, mode)
 
 
 def started_by(runner, probe, config_home, recorders):
@@ -133,11 +133,15 @@ def check_list_rule(prefix, display, record, probe, work):
         os.chmod(recorders[name], 0o755)
     beside = os.path.join(prefix, "lib/tapcel/tapcel.ini")
     cases = [
-        # (what, folder writable, user file, default beside, the list read)
-        ("writable folder: the list beside", True, True, True, "beside"),
-        ("read-only folder with a user file: the user's", False, True, True, "user"),
-        ("read-only folder, no user file: the default beside", False, False, True, "beside"),
-        ("read-only folder, neither: no list", False, False, False, None),
+        # (what, folder writable, user file, list beside: None, "read-only" or "writable",
+        #  the list read)
+        ("writable folder: the list beside", True, True, "read-only", "beside"),
+        ("read-only folder, a list beside the user may write: that list", False, True,
+         "writable", "beside"),
+        ("read-only folder with a user file: the user's", False, True, "read-only", "user"),
+        ("read-only folder, no user file: the default beside", False, False, "read-only",
+         "beside"),
+        ("read-only folder, neither: no list", False, False, None, None),
     ]
     failures = []
     for n, (what, writable, user_file, default, expected) in enumerate(cases):
@@ -149,7 +153,11 @@ def check_list_rule(prefix, display, record, probe, work):
         if os.path.exists(beside):
             os.remove(beside)
         if default:
-            write_list(beside, recorders["beside"])
+            # As root the launcher runs as nobody, who may write only a file open to all.
+            writable_mode = 0o666 if runner.as_root else 0o644
+            write_list(beside, recorders["beside"],
+                       writable_mode if default == "writable" else 0o444 if not runner.as_root
+                       else 0o644)
         runner.set_folder_writable(writable)
         got = started_by(runner, probe, config_home, recorders)
         if got != expected:

@@ -86,6 +86,13 @@ class Fixture:
             self.run("xdotool", "key", "--clearmodifiers", name)
 
     def type(self, text):
+        if not text.isascii():
+            # xdotool types a character the keyboard lacks by changing the keyboard map first,
+            # and the first key after a client's first such change can be read with the old map
+            # and lost. A primer character, then BackSpace, leaves the field as it was whether
+            # the primer arrived or not.
+            self.run("xdotool", "type", "--delay", "30", "--clearmodifiers", "--", "ア")
+            self.keys("BackSpace")
         self.run("xdotool", "type", "--delay", "30", "--clearmodifiers", "--", text)
 
     def press(self, button):
