@@ -260,7 +260,8 @@ IconImage ImageForUrl(const std::string& url, const std::string& scheme, int siz
 
 // The answer of an earlier run while the file and the desktop are as they were then, so that a
 // start whose files are all known reads no theme index and no application folder. A name that
-// is no file but reads as a URL is one, as the start takes it.
+// is no file but reads as a URL is one, as the start takes it (the device's SHGetFileInfo
+// answers nothing for a URL; here it shows its application, as this desktop's launchers do).
 IconImage ImageFor(const std::string& path, int size) {
   struct stat info {};
   if (path.empty()) {
