@@ -66,17 +66,16 @@ const GioLibrary* GioForTypes() {
   return *state.typeFilesSafe ? Gio() : nullptr;
 }
 
+std::string CurrentDesktops() {
+  const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+  return desktops != nullptr ? desktops : "";
+}
+
 // GIO for finding applications, which types files too, unless a file it would read is one.
 const GioLibrary* GioForApps() {
   auto& state = State();
   if (!state.appFilesSafe) {
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::vector<std::string> config{ConfigHome()};
-    for (std::string& folder : ConfigDirs()) {
-      config.push_back(std::move(folder));
-    }
-    state.appFilesSafe =
-        AppFilesAreSafe(config, DataSearchPath(), desktops != nullptr ? desktops : "");
+    state.appFilesSafe = AppFilesAreSafe(ConfigSearchPath(), DataSearchPath(), CurrentDesktops());
   }
   return *state.appFilesSafe ? GioForTypes() : nullptr;
 }
@@ -151,6 +150,14 @@ std::optional<DefaultApp> DefaultAppForUriScheme(const std::string& scheme) {
     return std::nullopt;
   }
   return Describe(*gio, gio->appInfoGetDefaultForUriScheme(scheme.c_str()));
+}
+
+bool DefaultAppsKnown() {
+  return GioForApps() != nullptr;
+}
+
+std::vector<std::string> DefaultAppFilesHere() {
+  return DefaultAppFiles(ConfigSearchPath(), DataSearchPath(), CurrentDesktops());
 }
 
 }  // namespace tapcel::shell

@@ -31,5 +31,11 @@ struct DefaultApp {
 };
 std::optional<DefaultApp> DefaultAppForType(const std::string& contentType);
 std::optional<DefaultApp> DefaultAppForUriScheme(const std::string& scheme);
+// Whether default applications can be asked for now: an answer of none given without them is
+// not one to keep.
+bool DefaultAppsKnown();
+// The files that choose default applications on this desktop (gio_files.h), for stamping an
+// answer that depends on them.
+std::vector<std::string> DefaultAppFilesHere();
 
 }  // namespace tapcel::shell

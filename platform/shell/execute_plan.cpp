@@ -1,6 +1,7 @@
 #include "platform/shell/execute_plan.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -8,8 +9,8 @@
 
 #include "platform/shell/content_type.h"
 #include "platform/shell/desktop_entry.h"
-#include "platform/shell/gio_library.h"
 #include "platform/shell/shell.h"
+#include "platform/shell/uri.h"
 #include "platform/shell/utf.h"
 #include "platform/shell/xdg_dirs.h"
 
@@ -25,42 +26,6 @@ ExecutePlan Failed(DWORD error) {
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool IsAsciiAlpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsAsciiAlnum(char c) {
-  return IsAsciiAlpha(c) || (c >= '0' && c <= '9');
-}
-
-bool IsFileScheme(const std::string& scheme) {
-  static constexpr char kFile[] = "file";
-  if (scheme.size() != 4) {
-    return false;
-  }
-  for (std::size_t i = 0; i < 4; ++i) {
-    if ((scheme[i] | 0x20) != kFile[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// "scheme:rest" with an RFC 3986 scheme of two letters or more; a path never qualifies.
-std::string UriScheme(const std::string& file) {
-  const std::size_t colon = file.find(':');
-  if (colon == std::string::npos || colon < 2 || !IsAsciiAlpha(file[0])) {
-    return {};
-  }
-  for (std::size_t i = 1; i < colon; ++i) {
-    const char c = file[i];
-    if (!IsAsciiAlnum(c) && c != '+' && c != '-' && c != '.') {
-      return {};
-    }
-  }
-  return file.substr(0, colon);
 }
 
 bool SplitParametersUtf8(const std::string& parameters, std::vector<std::string>* words) {
@@ -161,14 +126,8 @@ ExecutePlan PlanPath(const std::string& path, const std::string& parameters,
 
 ExecutePlan PlanUri(const std::string& uri, const std::string& scheme, bool viaLink) {
   if (IsFileScheme(scheme)) {
-    const GioLibrary* gio = Gio();
-    gchar* path = gio != nullptr ? gio->filenameFromUri(uri.c_str(), nullptr, nullptr) : nullptr;
-    if (path == nullptr) {
-      return Failed(ERROR_FILE_NOT_FOUND);
-    }
-    const std::string local = path;
-    gio->free(path);
-    return PlanPath(local, {}, {}, true, viaLink);
+    const std::optional<std::string> local = LocalPathOfFileUri(uri);
+    return local ? PlanPath(*local, {}, {}, true, viaLink) : Failed(ERROR_FILE_NOT_FOUND);
   }
   return PlanApp(DefaultAppForUriScheme(scheme), {uri}, false, viaLink);
 }

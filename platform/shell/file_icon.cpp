@@ -1,4 +1,5 @@
-// SHGetFileInfo: a file's icon from the desktop's icon theme, scaled to the layer's icon size.
+// SHGetFileInfo: a file's icon (a URL's: its application's) from the desktop's icon theme, scaled
+// to the layer's icon size.
 // Everything found is kept for the life of the process (the layer state), so a list of files
 // costs one theme look-up per kind of file and one image decode per icon file.
 #include <sys/stat.h>
@@ -17,12 +18,13 @@
 #include "platform/shell/resolved_icon_cache.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_state.h"
+#include "platform/shell/uri.h"
 #include "platform/shell/utf.h"
 
 namespace tapcel::shell {
 namespace {
 
-// Which icon the shell shows for a file, before it is looked up in the theme.
+// Which icon the shell shows for a file or a URL, before it is looked up in the theme.
 struct IconChoice {
   std::string file;                    // an image file named directly (Icon=/path)
   std::vector<std::string> names;      // theme icon names, most wanted first
@@ -141,12 +143,10 @@ IconImage DrawnGenericIcon(int size) {
 struct Resolution {
   IconImage image;
   std::string file;
-  bool keepable = true;  // false: not to be kept between runs
 };
 
-Resolution Resolve(const std::string& path, const struct stat& info, int size) {
+Resolution Resolve(const IconChoice& choice, int size) {
   Resolution found;
-  const IconChoice choice = ChooseIconOf(path, info, &found.keepable);
   if (!choice.file.empty()) {
     if ((found.image = Image(choice.file, size))) {
       found.file = choice.file;
@@ -192,27 +192,94 @@ ResolvedIconTable& KnownIcons() {
   return *state.knownIcons;
 }
 
-// The answer of an earlier run while the file and the desktop are as they were then, so that a
-// start whose files are all known reads no theme index and no application folder.
-IconImage ImageFor(const std::string& path, int size) {
-  struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0) {
+// The answer kept for a URL that no application takes: it shows no icon.
+constexpr const char kNoIcon[] = "-";
+
+// The answer of an earlier run for path while stamp is what it was then; nullopt when there is
+// none or its image file is gone.
+std::optional<IconImage> KnownImage(const std::string& path, int size, const std::string& stamp) {
+  const std::optional<std::string> file = KnownIcons().Find(path, size, stamp);
+  if (!file) {
+    return std::nullopt;
+  }
+  if (file->empty()) {
+    return DrawnGenericIcon(size);
+  }
+  if (*file == kNoIcon) {
     return nullptr;
   }
-  const std::string stamp = EntryStampForIcon(info);
-  ResolvedIconTable& known = KnownIcons();
-  if (const std::optional<std::string> file = known.Find(path, size, stamp)) {
-    if (file->empty()) {
-      return DrawnGenericIcon(size);
-    }
-    if (auto image = Image(*file, size)) {
-      return image;
-    }
+  if (auto image = Image(*file, size)) {
+    return image;
   }
-  Resolution found = Resolve(path, info, size);
-  if (found.keepable) {
-    known.Put(path, size, {stamp, found.file});
-    KeepResolvedIconsLater();
+  return std::nullopt;
+}
+
+void KeepAnswer(const std::string& path, int size, const std::string& stamp,
+                const std::string& file) {
+  KnownIcons().Put(path, size, {stamp, file});
+  KeepResolvedIconsLater();
+}
+
+// The icon of the application a URL scheme opens with, found as the start finds it; nullopt
+// when no application takes the scheme.
+std::optional<IconChoice> ChooseIconOfScheme(const std::string& scheme) {
+  const std::optional<DefaultApp> app = DefaultAppForUriScheme(scheme);
+  if (!app) {
+    return std::nullopt;
+  }
+  const std::optional<DesktopEntry> entry =
+      app->desktopFile.empty() ? std::nullopt : ReadDesktopEntry(app->desktopFile);
+  IconChoice choice;
+  AddIconValue(entry ? entry->icon : std::string(), "application-x-executable", &choice);
+  return choice;
+}
+
+IconImage ImageFor(const std::string& path, int size);
+
+// A file: URL shows its file's icon; any other URL its scheme's application's, kept as the
+// answers for files are, so that a start whose URLs are all known does not load GIO.
+IconImage ImageForUrl(const std::string& url, const std::string& scheme, int size) {
+  if (IsFileScheme(scheme)) {
+    const std::optional<std::string> local = LocalPathOfFileUri(url);
+    return local ? ImageFor(*local, size) : nullptr;  // an absolute path: no URL again
+  }
+  const std::string stamp = UrlStampForIcon();
+  if (std::optional<IconImage> known = KnownImage(url, size, stamp)) {
+    return *known;
+  }
+  const std::optional<IconChoice> choice = ChooseIconOfScheme(scheme);
+  Resolution found;
+  if (choice) {
+    found = Resolve(*choice, size);
+  }
+  if (DefaultAppsKnown()) {
+    KeepAnswer(url, size, stamp, choice ? found.file : kNoIcon);
+  }
+  return found.image;
+}
+
+// The answer of an earlier run while the file and the desktop are as they were then, so that a
+// start whose files are all known reads no theme index and no application folder. A name that
+// is no file but reads as a URL is one, as the start takes it (the device's SHGetFileInfo
+// answers nothing for a URL; here it shows its application, as this desktop's launchers do).
+IconImage ImageFor(const std::string& path, int size) {
+  struct stat info {};
+  if (path.empty()) {
+    return nullptr;
+  }
+  if (stat(path.c_str(), &info) != 0) {
+    const std::string scheme = UriScheme(path);
+    return scheme.empty() ? nullptr : ImageForUrl(path, scheme, size);
+  }
+  const std::string stamp = EntryStampForIcon(info);
+  if (std::optional<IconImage> known = KnownImage(path, size, stamp)) {
+    return *known;
+  }
+  bool keepable = true;
+  const IconChoice choice = ChooseIconOf(path, info, &keepable);
+  const Resolution found = Resolve(choice, size);
+  if (keepable) {
+    KeepAnswer(path, size, stamp, found.file);
   }
   return found.image;
 }

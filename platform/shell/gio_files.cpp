@@ -109,4 +109,24 @@ bool AppFilesAreSafe(const std::vector<std::string>& configFolders,
   return true;
 }
 
+std::vector<std::string> DefaultAppFiles(const std::vector<std::string>& configFolders,
+                                         const std::vector<std::string>& dataFolders,
+                                         const std::string& desktops) {
+  const std::vector<std::string> mimeapps = MimeappsNames(desktops);
+  std::vector<std::string> files;
+  for (const std::string& folder : configFolders) {
+    for (const std::string& name : mimeapps) {
+      files.push_back(folder + "/" + name);
+    }
+  }
+  for (const std::string& folder : dataFolders) {
+    for (const std::string& name : mimeapps) {
+      files.push_back(folder + "/applications/" + name);
+    }
+    files.push_back(folder + "/applications/defaults.list");
+    files.push_back(folder + "/applications/mimeinfo.cache");
+  }
+  return files;
+}
+
 }  // namespace tapcel::shell

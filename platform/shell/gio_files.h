@@ -20,4 +20,11 @@ bool TypeFilesAreSafe(const std::vector<std::string>& dataFolders);
 bool AppFilesAreSafe(const std::vector<std::string>& configFolders,
                      const std::vector<std::string>& dataFolders, const std::string& desktops);
 
+// The files GIO reads to choose a default application, present or not: the mimeapps.list files
+// named above, then each applications folder's own mimeapps.list files, defaults.list and
+// mimeinfo.cache.
+std::vector<std::string> DefaultAppFiles(const std::vector<std::string>& configFolders,
+                                         const std::vector<std::string>& dataFolders,
+                                         const std::string& desktops);
+
 }  // namespace tapcel::shell

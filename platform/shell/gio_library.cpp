@@ -32,7 +32,6 @@ struct LoadedGio {
     Bind(gio, "g_app_info_get_name", &l.appInfoGetName);
     Bind(gio, "g_desktop_app_info_get_type", &l.desktopAppInfoGetType);
     Bind(gio, "g_desktop_app_info_get_filename", &l.desktopAppInfoGetFilename);
-    Bind(gio, "g_filename_from_uri", &l.filenameFromUri);
   }
 
   template <class F>

@@ -25,7 +25,6 @@ struct GioLibrary {
   decltype(&g_app_info_get_name) appInfoGetName = nullptr;
   decltype(&g_desktop_app_info_get_type) desktopAppInfoGetType = nullptr;
   decltype(&g_desktop_app_info_get_filename) desktopAppInfoGetFilename = nullptr;
-  decltype(&g_filename_from_uri) filenameFromUri = nullptr;
 
   // Whether an object is of a GType (the G_IS_... checks without the link-time references).
   bool Is(gpointer object, GType type) const;

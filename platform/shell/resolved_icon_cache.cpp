@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/base/cache_file.h"
+#include "platform/shell/content_type.h"
 #include "platform/shell/icon_theme.h"
 #include "platform/shell/xdg_dirs.h"
 
@@ -150,6 +151,15 @@ std::string EntryStampForIcon(const struct stat& info) {
   }
   return MtimeText(info) + " " + std::to_string(info.st_size) + " " +
          std::to_string(info.st_mode & 07777);
+}
+
+std::string UrlStampForIcon() {
+  base::StampHash stamp;
+  for (const std::string& file : DefaultAppFilesHere()) {
+    stamp.Add(file);
+    stamp.Add(TimeOf(file));
+  }
+  return "url " + std::to_string(stamp.value());
 }
 
 std::uint64_t IconEnvironmentStamp() {

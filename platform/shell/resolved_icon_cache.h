@@ -81,6 +81,11 @@ class ResolvedIconTable {
 // it may be run.
 std::string EntryStampForIcon(const struct stat& info);
 
+// What a URL's icon depends on beyond the environment: the files that choose its scheme's
+// default application (mimeapps.list and the like), by name and time. Looked at only for URLs,
+// so that a change of default applications leaves the answers of files standing.
+std::string UrlStampForIcon();
+
 // A hash of everything else an icon depends on: the theme's name, $PATH, the XDG folders, the
 // MIME database, the applications folders and the icon folders with the theme folders in them.
 // A theme is stamped by its own folder's time, which changes when its index or GTK's icon cache

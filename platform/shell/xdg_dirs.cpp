@@ -75,6 +75,14 @@ std::vector<std::string> DataSearchPath() {
   return dirs;
 }
 
+std::vector<std::string> ConfigSearchPath() {
+  std::vector<std::string> dirs{ConfigHome()};
+  for (std::string& dir : ConfigDirs()) {
+    dirs.push_back(std::move(dir));
+  }
+  return dirs;
+}
+
 std::vector<std::string> ExecutableSearchPath() {
   const char* path = std::getenv("PATH");
   return SplitPathList(path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin");

@@ -14,6 +14,8 @@ std::string ConfigHome();               // $XDG_CONFIG_HOME or ~/.config
 std::vector<std::string> ConfigDirs();  // $XDG_CONFIG_DIRS or /etc/xdg
 // DataHome first, then DataDirs: the search order of applications and icons.
 std::vector<std::string> DataSearchPath();
+// ConfigHome first, then ConfigDirs: the search order of mimeapps.list.
+std::vector<std::string> ConfigSearchPath();
 
 // The folders of $PATH, in order.
 std::vector<std::string> ExecutableSearchPath();

@@ -32,7 +32,11 @@ using tapcel::shell::testing::ShellFixture;
 
 constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 constexpr std::uint32_t kGrey = 0xFF808080, kWhite = 0xFFF0F0F0, kYellow = 0xFFFFD000;
-constexpr std::uint32_t kMagenta = 0xFFFF00FF;
+constexpr std::uint32_t kMagenta = 0xFFFF00FF, kOrange = 0xFFFF8000, kTeal = 0xFF008080;
+constexpr const char kMimeapps[] =
+    "[Default Applications]\nx-scheme-handler/https=tapcel-browser.desktop\n"
+    "x-scheme-handler/mailto=tapcel-mail.desktop\n"
+    "x-scheme-handler/tapcel-plain=tapcel-iconless.desktop\n";
 
 class Desktop : public testing::Environment {
  public:
@@ -92,6 +96,23 @@ class Desktop : public testing::Environment {
     f.WriteFile("files/unknown-tool", "#!/bin/sh\n", true);
     f.WriteFile("files/notes.txt", "some words\n");
     f.WriteFile("files/folder/inside.txt", "x");
+    f.WriteFile("files/two words.txt", "x");
+    // The default applications of URL schemes, each with an icon of its own colour.
+    f.WritePng("data/icons/TapcelTest/64x64/apps/tapcel-browser.png", 64, kOrange);
+    f.WritePng("data/icons/TapcelTest/64x64/apps/tapcel-mail.png", 64, kTeal);
+    for (const char* app : {"tapcel-browser", "tapcel-mail", "tapcel-iconless"}) {
+      f.WriteFile(std::string("bin/") + app, "#!/bin/sh\n", true);
+    }
+    f.WriteFile("data/applications/tapcel-browser.desktop",
+                "[Desktop Entry]\nType=Application\nName=Browser\nIcon=tapcel-browser\n"
+                "Exec=tapcel-browser %u\nMimeType=x-scheme-handler/https;\n");
+    f.WriteFile("data/applications/tapcel-mail.desktop",
+                "[Desktop Entry]\nType=Application\nName=Mail\nIcon=tapcel-mail\n"
+                "Exec=tapcel-mail %u\nMimeType=x-scheme-handler/mailto;\n");
+    f.WriteFile("data/applications/tapcel-iconless.desktop",
+                "[Desktop Entry]\nType=Application\nName=Iconless\n"
+                "Exec=tapcel-iconless %u\nMimeType=x-scheme-handler/tapcel-plain;\n");
+    f.WriteFile("config/mimeapps.list", kMimeapps);
   }
   void TearDown() override { ShellFixture::Get().Remove(); }
 };
@@ -280,6 +301,72 @@ TEST_F(FileIcons, AMissingFileGivesNoIcon) {
   EXPECT_EQ(SHGetFileInfo(u"", 0, &info, sizeof info, SHGFI_ICON), 0u);
   EXPECT_EQ(SHGetFileInfo(u"/", 0, nullptr, sizeof info, SHGFI_ICON), 0u);
   EXPECT_EQ(SHGetFileInfo(u"/", 0, &info, 4, SHGFI_ICON), 0u) << "a record too small";
+}
+
+// Whether GIO has been asked for a default application since the last reset.
+bool AskedForApplications() {
+  return tapcel::shell::State().appFilesSafe.has_value();
+}
+
+// A URL that names no file shows its scheme's default application's icon; a file: URL its
+// file's.
+TEST_F(FileIcons, AUrlShowsTheIconOfItsSchemesApplication) {
+  const struct {
+    std::string url;
+    COLORREF centre;
+  } cases[] = {
+      {"https://example.org/", RGB(255, 128, 0)},
+      {"HTTPS://example.org/a?b#c", RGB(255, 128, 0)},
+      {"mailto:someone@example.org", RGB(0, 128, 128)},
+      {"tapcel-plain:x", RGB(0x80, 0x80, 0x80)},  // an application without Icon=
+      {"tapcel-nothing:x", CLR_INVALID},          // no application takes the scheme
+      {"file://" + Path("files/notes.txt"), RGB(0xF0, 0xF0, 0xF0)},
+      {"file://" + Path("files/two%20words.txt"), RGB(0xF0, 0xF0, 0xF0)},
+      {"FILE://localhost" + Path("files/folder"), RGB(255, 208, 0)},
+      {"file:" + Path("files/folder"), RGB(255, 208, 0)},
+      {"file://" + Path("files/gone.txt"), CLR_INVALID},
+      {"file://" + Path("files/notes.txt") + "#top", CLR_INVALID},
+      {"file:relative/notes.txt", CLR_INVALID},
+  };
+  for (int run = 0; run < 2; ++run) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(CentreOfIconOf(c.url), c.centre) << c.url << (run == 0 ? "" : " (kept)");
+    }
+    tapcel::Layer().Reset();
+  }
+
+  // A later run answers its URLs from the kept answers, none found or not, without GIO.
+  for (const char* url : {"https://example.org/", "mailto:x@example.org", "tapcel-nothing:x"}) {
+    CentreOfIconOf(url);
+  }
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf("https://example.org/"), RGB(255, 128, 0));
+  EXPECT_EQ(CentreOfIconOf("mailto:x@example.org"), RGB(0, 128, 128));
+  EXPECT_EQ(CentreOfIconOf("tapcel-nothing:x"), CLR_INVALID);
+  // A missing file whose name has a colon but is no URL is no question for GIO either.
+  EXPECT_EQ(CentreOfIconOf(Path("files/gone:x")), CLR_INVALID);
+  EXPECT_EQ(CentreOfIconOf("C:\\gone.exe"), CLR_INVALID);
+  EXPECT_FALSE(AskedForApplications());
+  EXPECT_TRUE(ResolvedWithoutTheTheme());
+
+  // Another mimeapps.list may name other applications: the kept answers no longer hold.
+  ShellFixture::Get().WriteFile("config/mimeapps.list", kMimeapps);
+  tapcel::Layer().Reset();
+  EXPECT_EQ(CentreOfIconOf("https://example.org/"), RGB(255, 128, 0));
+  EXPECT_TRUE(AskedForApplications());
+}
+
+// While GIO cannot be asked (a FIFO among the files it reads), a URL shows no icon, and that
+// answer is not kept for the run after, when it can be asked again.
+TEST_F(FileIcons, AUrlAnsweredWithoutGioIsNotKept) {
+  // One of the MIME database's files, which stamp neither the desktop nor the URL's answer.
+  const std::string fifo = Path("data/mime/globs2");
+  std::filesystem::create_directories(Path("data/mime"));
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(CentreOfIconOf("https://example.org/unasked"), CLR_INVALID);
+  tapcel::Layer().Reset();
+  std::remove(fifo.c_str());
+  EXPECT_EQ(CentreOfIconOf("https://example.org/unasked"), RGB(255, 128, 0));
 }
 
 // The image file SHGetFileInfo's icon for path came from, as the answers kept for the next run
