@@ -318,7 +318,13 @@ int X11Backend::ScreenHeight() {
 
 ForeignId X11Backend::FindForeignWindow(const std::u16string* className,
                                         const std::u16string* title) {
-  return FindClientWindow(*connection_, className, title);
+  // A program that looks for its running instance first makes no claim for the monitors to
+  // come with: they come with the search.
+  return FindClientWindow(*connection_, className, title, [this] {
+    if (!screen_ && !monitorQuery_) {
+      monitorQuery_ = AskForMonitors(*connection_);
+    }
+  });
 }
 
 bool X11Backend::RaiseForeignWindow(ForeignId window) {
