@@ -18,19 +18,6 @@
 namespace tapcel::backend::x11 {
 namespace {
 
-std::vector<Window> ChildrenOf(Display* display, Window parent) {
-  Window root = None;
-  Window up = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  std::vector<Window> result;
-  if (XQueryTree(display, parent, &root, &up, &children, &count) != 0 && children != nullptr) {
-    result.assign(children, children + count);
-    XFree(children);
-  }
-  return result;
-}
-
 // What the search needs to know of one window, read from the answers to its questions.
 struct WindowFacts {
   std::optional<std::string> ownClass;                         // the layer's own class property
@@ -180,10 +167,25 @@ bool IsMatch(const WindowFacts& facts, const std::u16string* className,
   return title == nullptr || (facts.title && *facts.title == *title);
 }
 
-bool IsShown(Connection& c, Window window) {
-  XWindowAttributes attributes{};
-  return XGetWindowAttributes(c.display(), window, &attributes) != 0 &&
-         attributes.map_state == IsViewable;
+std::optional<xcb_get_window_attributes_cookie_t> AskIfShown(Connection& c, xcb_window_t window,
+                                                             bool asked) {
+  if (!asked) {
+    return std::nullopt;
+  }
+  return xcb_get_window_attributes(c.xcb(), window);
+}
+
+bool TakeShown(Connection& c, const std::optional<xcb_get_window_attributes_cookie_t>& cookie) {
+  if (!cookie) {
+    return false;
+  }
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c.xcb(), *cookie, &error);
+  std::free(error);
+  const bool shown = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return shown;
 }
 
 // Waits briefly for the window to become viewable: focusing an unviewable window is an error,
@@ -267,29 +269,52 @@ Window FindClientWindow(Connection& c, const std::u16string* className, const st
 }
 
 Window FindShownWindowOfSelectionOwner(Connection& c, Atom selection) {
-  c.TakeError();
-  const Window owner = XGetSelectionOwner(c.display(), selection);
-  if (owner == None) {
+  // As the search by class, a level at a time; only the owner's windows are asked whether they
+  // are shown.
+  const xcb_get_selection_owner_cookie_t ownerCookie =
+      xcb_get_selection_owner(c.xcb(), static_cast<xcb_atom_t>(selection));
+  const xcb_query_tree_cookie_t rootTree = xcb_query_tree(c.xcb(), c.root());
+  xcb_get_selection_owner_reply_t* ownerReply =
+      xcb_get_selection_owner_reply(c.xcb(), ownerCookie, nullptr);
+  const xcb_window_t owner = ownerReply != nullptr ? ownerReply->owner : XCB_NONE;
+  std::free(ownerReply);
+  std::vector<xcb_window_t> tops = TakeChildren(c, rootTree);
+  if (owner == XCB_NONE) {
     return None;
   }
-  const Window clientBits = ~static_cast<Window>(xcb_get_setup(c.xcb())->resource_id_mask);
-  auto ownersAndShown = [&](Window window) {
-    return (window & clientBits) == (owner & clientBits) && IsShown(c, window);
-  };
+  const std::uint32_t clientBits = ~xcb_get_setup(c.xcb())->resource_id_mask;
+  auto owners = [&](xcb_window_t window) { return (window & clientBits) == (owner & clientBits); };
+  std::vector<std::optional<xcb_get_window_attributes_cookie_t>> topShown;
+  std::vector<xcb_query_tree_cookie_t> topTrees;
+  for (xcb_window_t top : tops) {
+    topShown.push_back(AskIfShown(c, top, owners(top)));
+    topTrees.push_back(xcb_query_tree(c.xcb(), top));
+  }
+  std::vector<bool> shownTops;
+  std::vector<std::vector<xcb_window_t>> inside(tops.size());
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    shownTops.push_back(TakeShown(c, topShown[i]));
+    inside[i] = TakeChildren(c, topTrees[i]);
+  }
+  std::vector<std::vector<std::optional<xcb_get_window_attributes_cookie_t>>> innerShown(
+      tops.size());
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    for (xcb_window_t inner : inside[i]) {
+      innerShown[i].push_back(AskIfShown(c, inner, !shownTops[i] && owners(inner)));
+    }
+  }
   // The root's children come bottom to top; the last match is the topmost.
   Window shown = None;
-  for (Window top : ChildrenOf(c.display(), c.root())) {
-    if (ownersAndShown(top)) {
-      shown = top;
-      continue;
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    if (shownTops[i]) {
+      shown = tops[i];
     }
-    for (Window inner : ChildrenOf(c.display(), top)) {
-      if (ownersAndShown(inner)) {
-        shown = inner;
+    for (std::size_t j = 0; j < inside[i].size(); ++j) {
+      if (TakeShown(c, innerShown[i][j])) {
+        shown = inside[i][j];
       }
     }
   }
-  c.TakeError();  // a window that went away while the tree was walked
   return shown;
 }
 

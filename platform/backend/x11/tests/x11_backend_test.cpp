@@ -467,6 +467,24 @@ TEST_P(X11BackendTest, RaisesTheShownWindowOfTheClaimHolder) {
   EXPECT_TRUE(WaitForFocus(static_cast<Window>(std::stoull(id))));
 }
 
+// A second start's look for the running instance's shown window waits for the server once a
+// level too, however many windows other clients have.
+TEST_P(X11BackendTest, FindingTheClaimHoldersWindowWaitsOnceALevel) {
+  ForeignWindows make(observer_);
+  for (int i = 0; i < 60; ++i) {
+    make.Inside(make.Top());
+  }
+  XSync(observer_, False);
+  const std::string key = "/tmp/x11-test/" + std::to_string(getpid()) + "/levels";
+  Peer hidden({"claimed", key, "見えない", "hidden"});
+  ASSERT_FALSE(hidden.ReadLine().empty());
+  countedFd = ConnectionNumber(observer_);
+  TakeRoundTrips();
+  EXPECT_FALSE(backend_->RaiseInstanceWindow(key));
+  EXPECT_LE(TakeRoundTrips(), 4) << "the selection's atom, its owner with the root's children, "
+                                    "the top-level windows, the windows inside";
+}
+
 // A start asks its questions ahead: opening the display sets up no XKB, and the instance
 // claim, the screen's size and a shown, painted window wait for the server only for the claim
 // (its atom, and the selection under the grab), which brings RandR's answers with it.
