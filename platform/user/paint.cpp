@@ -2,6 +2,7 @@
 // kept as its bounding rectangle. Children are drawn into their top-level window's surface;
 // changed rectangles are presented when the queue runs dry (or at ReleaseDC and UpdateWindow).
 #include <algorithm>
+#include <vector>
 
 #include "platform/user/user_state.h"
 
@@ -192,10 +193,18 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
 }
 
 BOOL UpdateWindow(HWND hwnd) {
-  if (Lookup(hwnd) == nullptr) {
+  Window* target = Lookup(hwnd);
+  if (target == nullptr) {
     return FALSE;
   }
-  for (HWND h : PreOrder(hwnd)) {
+  std::vector<HWND> order = PreOrder(hwnd);
+  // The device's menu bar is a window of its own that paints later; here it lives in its host's
+  // surface, so the host's frame is presented with it painted rather than with a blank strip.
+  if (target->footer != nullptr) {
+    std::vector<HWND> footer = PreOrder(target->footer);
+    order.insert(order.end(), footer.begin(), footer.end());
+  }
+  for (HWND h : order) {
     Window* w = Lookup(h);
     if (w != nullptr && w->hasUpdate && ShownOnScreen(w)) {
       SendMessageW(h, WM_PAINT, 0, 0);

@@ -4,7 +4,12 @@
 #include "platform/backend/x11/xlib.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/x11/surface_window.h"
@@ -13,97 +18,174 @@
 namespace tapcel::backend::x11 {
 namespace {
 
-std::vector<Window> ChildrenOf(Display* display, Window parent) {
-  Window root = None;
-  Window up = None;
-  Window* children = nullptr;
-  unsigned count = 0;
-  std::vector<Window> result;
-  if (XQueryTree(display, parent, &root, &up, &children, &count) != 0 && children != nullptr) {
-    result.assign(children, children + count);
-    XFree(children);
+// What the search needs to know of one window, read from the answers to its questions.
+struct WindowFacts {
+  std::optional<std::string> ownClass;                         // the layer's own class property
+  std::optional<std::pair<std::string, std::string>> wmClass;  // instance and class
+  std::optional<std::u16string> title;
+};
+
+// The questions about one window, sent together with every other window's of the same level
+// and answered in the round trip that the first answer taken makes.
+struct WindowQuestions {
+  xcb_window_t window = XCB_NONE;
+  xcb_get_property_cookie_t ownClass{};
+  xcb_get_property_cookie_t wmClass{};
+  xcb_get_property_cookie_t netName{};
+  xcb_get_property_cookie_t name{};
+  std::optional<xcb_query_tree_cookie_t> children;
+};
+
+struct Atoms {
+  xcb_atom_t ownClass;
+  xcb_atom_t netName;
+  xcb_atom_t utf8;
+};
+
+// The children bottom to top; none for a window gone meanwhile.
+std::vector<xcb_window_t> TakeChildren(Connection& c, xcb_query_tree_cookie_t cookie) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c.xcb(), cookie, &error);
+  std::free(error);
+  std::vector<xcb_window_t> children;
+  if (reply != nullptr) {
+    const xcb_window_t* first = xcb_query_tree_children(reply);
+    children.assign(first, first + xcb_query_tree_children_length(reply));
+    std::free(reply);
   }
-  return result;
+  return children;
 }
 
-std::optional<std::string> ReadTextProperty(Connection& c, Window window, Atom property,
-                                            Atom wantedType) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(c.display(), window, property, 0, 4096, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data) != Success) {
+std::string Utf8FromLatin1(const std::string& bytes) {
+  std::u16string units;
+  for (char byte : bytes) {
+    units.push_back(static_cast<unsigned char>(byte));
+  }
+  return Utf8FromUtf16(units);
+}
+
+xcb_get_property_cookie_t AskForProperty(Connection& c, xcb_window_t window, xcb_atom_t property,
+                                         std::uint32_t longs) {
+  return xcb_get_property(c.xcb(), 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, longs);
+}
+
+// The bytes of a text property: 8-bit, of the wanted type where one is given (XCB_NONE: any).
+std::optional<std::string> TakeText(Connection& c, xcb_get_property_cookie_t cookie,
+                                    xcb_atom_t wantedType) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c.xcb(), cookie, &error);
+  std::free(error);
+  if (reply == nullptr) {
     return std::nullopt;
   }
   std::optional<std::string> text;
-  if (data != nullptr && format == 8 && (wantedType == None || type == wantedType)) {
-    text = std::string(reinterpret_cast<const char*>(data), count);
-    if (type == XA_STRING) {
-      // ICCCM STRING is Latin-1.
-      std::u16string latin1(text->begin(), text->end());
-      for (char16_t& unit : latin1) {
-        unit = static_cast<unsigned char>(unit);
-      }
-      text = Utf8FromUtf16(latin1);
+  if (reply->format == 8 && (wantedType == XCB_NONE || reply->type == wantedType)) {
+    text = std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    if (reply->type == XCB_ATOM_STRING) {
+      text = Utf8FromLatin1(*text);  // ICCCM STRING is Latin-1
     }
   }
-  if (data != nullptr) {
-    XFree(data);
-  }
+  std::free(reply);
   return text;
 }
 
-std::optional<std::u16string> TitleOf(Connection& c, Window window) {
-  auto name = ReadTextProperty(c, window, c.Intern("_NET_WM_NAME"), c.Intern("UTF8_STRING"));
-  if (!name) {
-    name = ReadTextProperty(c, window, XA_WM_NAME, None);
-  }
-  if (!name) {
+// WM_CLASS as Xlib's XGetClassHint reads it: a STRING holding the instance, a NUL and the
+// class; without the NUL the class is empty.
+std::optional<std::pair<std::string, std::string>> TakeClassHint(Connection& c,
+                                                                 xcb_get_property_cookie_t cookie) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(c.xcb(), cookie, &error);
+  std::free(error);
+  if (reply == nullptr) {
     return std::nullopt;
   }
-  return Utf16FromUtf8(*name);
+  std::optional<std::pair<std::string, std::string>> hint;
+  if (reply->type == XCB_ATOM_STRING && reply->format == 8) {
+    const std::string bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                            static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+    const std::string instance(bytes.c_str());
+    const std::string rest =
+        instance.size() < bytes.size() ? bytes.substr(instance.size() + 1) : std::string();
+    hint.emplace(instance, std::string(rest.c_str()));
+  }
+  std::free(reply);
+  return hint;
 }
 
-bool ClassMatches(Connection& c, Window window, const std::u16string* className, bool& hasClass) {
+WindowQuestions AskAbout(Connection& c, const Atoms& atoms, xcb_window_t window,
+                         bool withChildren) {
+  WindowQuestions q;
+  q.window = window;
+  q.ownClass = AskForProperty(c, window, atoms.ownClass, 4096);
+  q.wmClass = AskForProperty(c, window, XCB_ATOM_WM_CLASS, 8192);
+  q.netName = AskForProperty(c, window, atoms.netName, 4096);
+  q.name = AskForProperty(c, window, XCB_ATOM_WM_NAME, 4096);
+  if (withChildren) {
+    q.children = xcb_query_tree(c.xcb(), window);
+  }
+  return q;
+}
+
+WindowFacts TakeFacts(Connection& c, const Atoms& atoms, const WindowQuestions& q) {
+  WindowFacts facts;
+  facts.ownClass = TakeText(c, q.ownClass, XCB_NONE);
+  facts.wmClass = TakeClassHint(c, q.wmClass);
+  std::optional<std::string> name = TakeText(c, q.netName, atoms.utf8);
+  std::optional<std::string> oldName = TakeText(c, q.name, XCB_NONE);
+  if (!name) {
+    name = std::move(oldName);
+  }
+  if (name) {
+    facts.title = Utf16FromUtf8(*name);
+  }
+  return facts;
+}
+
+bool ClassMatches(const WindowFacts& facts, const std::u16string* className) {
+  if (className == nullptr) {
+    return true;
+  }
+  const std::string wanted = Utf8FromUtf16(*className);
   // A window of this layer carries its window class in a property of its own; any other
-  // client's is matched by its WM_CLASS.
-  if (auto own = ReadTextProperty(c, window, c.Intern(kWindowClassProperty), None)) {
-    hasClass = true;
-    return className == nullptr || Utf8FromUtf16(*className) == *own;
+  // client's is matched by its WM_CLASS, instance or class.
+  if (facts.ownClass) {
+    return wanted == *facts.ownClass;
   }
-  XClassHint hint{};
-  hasClass = XGetClassHint(c.display(), window, &hint) != 0;
-  bool matches = className == nullptr;
-  if (hasClass) {
-    std::string wanted = className ? Utf8FromUtf16(*className) : std::string();
-    matches = matches || (hint.res_class && wanted == hint.res_class) ||
-              (hint.res_name && wanted == hint.res_name);
-    XFree(hint.res_name);
-    XFree(hint.res_class);
-  }
-  return matches;
+  return facts.wmClass && (wanted == facts.wmClass->second || wanted == facts.wmClass->first);
 }
 
-bool IsMatch(Connection& c, Window window, const std::u16string* className,
+bool IsMatch(const WindowFacts& facts, const std::u16string* className,
              const std::u16string* title) {
-  bool hasClass = false;
-  if (!ClassMatches(c, window, className, hasClass)) {
+  if (!ClassMatches(facts, className)) {
     return false;
   }
-  std::optional<std::u16string> name = TitleOf(c, window);
   // A window with neither class nor name is no client's top-level (a frame, a helper window).
-  if (!hasClass && !name) {
+  if (!facts.ownClass && !facts.wmClass && !facts.title) {
     return false;
   }
-  return title == nullptr || (name && *name == *title);
+  return title == nullptr || (facts.title && *facts.title == *title);
 }
 
-bool IsShown(Connection& c, Window window) {
-  XWindowAttributes attributes{};
-  return XGetWindowAttributes(c.display(), window, &attributes) != 0 &&
-         attributes.map_state == IsViewable;
+std::optional<xcb_get_window_attributes_cookie_t> AskIfShown(Connection& c, xcb_window_t window,
+                                                             bool asked) {
+  if (!asked) {
+    return std::nullopt;
+  }
+  return xcb_get_window_attributes(c.xcb(), window);
+}
+
+bool TakeShown(Connection& c, const std::optional<xcb_get_window_attributes_cookie_t>& cookie) {
+  if (!cookie) {
+    return false;
+  }
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* reply =
+      xcb_get_window_attributes_reply(c.xcb(), *cookie, &error);
+  std::free(error);
+  const bool shown = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return shown;
 }
 
 // Waits briefly for the window to become viewable: focusing an unviewable window is an error,
@@ -136,48 +218,103 @@ void ActivateThroughWindowManager(Connection& c, Window window) {
 
 }  // namespace
 
-Window FindClientWindow(Connection& c, const std::u16string* className,
-                        const std::u16string* title) {
-  c.TakeError();
+Window FindClientWindow(Connection& c, const std::u16string* className, const std::u16string* title,
+                        const std::function<void()>& askAlong) {
   // Clients sit directly below the root without a window manager and one level down inside its
-  // frames with one; withdrawn windows stay below the root.
-  for (Window top : ChildrenOf(c.display(), c.root())) {
-    if (IsMatch(c, top, className, title)) {
-      return top;
+  // frames with one; withdrawn windows stay below the root. The search asks about a whole level
+  // at once, so it waits for the server once a level however many windows there are; a window
+  // gone meanwhile answers with errors, which make it no match.
+  const xcb_query_tree_cookie_t rootTree = xcb_query_tree(c.xcb(), c.root());
+  // The atoms' look-up (the first one fetches the common atoms) brings the root's children.
+  const Atoms atoms{static_cast<xcb_atom_t>(c.Intern(kWindowClassProperty)),
+                    static_cast<xcb_atom_t>(c.Intern("_NET_WM_NAME")),
+                    static_cast<xcb_atom_t>(c.Intern("UTF8_STRING"))};
+  if (askAlong) {
+    askAlong();
+  }
+  std::vector<WindowQuestions> tops;
+  for (xcb_window_t top : TakeChildren(c, rootTree)) {
+    tops.push_back(AskAbout(c, atoms, top, true));
+  }
+  // The first top-level that matches; only the windows inside the ones below it come first.
+  std::size_t matchingTop = tops.size();
+  std::vector<std::vector<xcb_window_t>> inside(tops.size());
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    const bool matches = IsMatch(TakeFacts(c, atoms, tops[i]), className, title);
+    inside[i] = TakeChildren(c, *tops[i].children);
+    if (matches && matchingTop == tops.size()) {
+      matchingTop = i;
     }
-    for (Window inner : ChildrenOf(c.display(), top)) {
-      if (IsMatch(c, inner, className, title)) {
-        return inner;
+  }
+  std::vector<std::vector<WindowQuestions>> inner(matchingTop);
+  for (std::size_t i = 0; i < matchingTop; ++i) {
+    for (xcb_window_t window : inside[i]) {
+      inner[i].push_back(AskAbout(c, atoms, window, false));
+    }
+  }
+  Window found = None;
+  for (std::size_t i = 0; i < matchingTop; ++i) {
+    for (const WindowQuestions& q : inner[i]) {
+      // Every answer is taken, also after a match, so that none stays queued in xcb.
+      const bool matches = IsMatch(TakeFacts(c, atoms, q), className, title);
+      if (matches && found == None) {
+        found = q.window;
       }
     }
   }
-  return None;
+  if (found == None && matchingTop < tops.size()) {
+    found = tops[matchingTop].window;
+  }
+  return found;
 }
 
 Window FindShownWindowOfSelectionOwner(Connection& c, Atom selection) {
-  c.TakeError();
-  const Window owner = XGetSelectionOwner(c.display(), selection);
-  if (owner == None) {
+  // As the search by class, a level at a time; only the owner's windows are asked whether they
+  // are shown.
+  const xcb_get_selection_owner_cookie_t ownerCookie =
+      xcb_get_selection_owner(c.xcb(), static_cast<xcb_atom_t>(selection));
+  const xcb_query_tree_cookie_t rootTree = xcb_query_tree(c.xcb(), c.root());
+  xcb_get_selection_owner_reply_t* ownerReply =
+      xcb_get_selection_owner_reply(c.xcb(), ownerCookie, nullptr);
+  const xcb_window_t owner = ownerReply != nullptr ? ownerReply->owner : XCB_NONE;
+  std::free(ownerReply);
+  std::vector<xcb_window_t> tops = TakeChildren(c, rootTree);
+  if (owner == XCB_NONE) {
     return None;
   }
-  const Window clientBits = ~static_cast<Window>(xcb_get_setup(c.xcb())->resource_id_mask);
-  auto ownersAndShown = [&](Window window) {
-    return (window & clientBits) == (owner & clientBits) && IsShown(c, window);
-  };
+  const std::uint32_t clientBits = ~xcb_get_setup(c.xcb())->resource_id_mask;
+  auto owners = [&](xcb_window_t window) { return (window & clientBits) == (owner & clientBits); };
+  std::vector<std::optional<xcb_get_window_attributes_cookie_t>> topShown;
+  std::vector<xcb_query_tree_cookie_t> topTrees;
+  for (xcb_window_t top : tops) {
+    topShown.push_back(AskIfShown(c, top, owners(top)));
+    topTrees.push_back(xcb_query_tree(c.xcb(), top));
+  }
+  std::vector<bool> shownTops;
+  std::vector<std::vector<xcb_window_t>> inside(tops.size());
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    shownTops.push_back(TakeShown(c, topShown[i]));
+    inside[i] = TakeChildren(c, topTrees[i]);
+  }
+  std::vector<std::vector<std::optional<xcb_get_window_attributes_cookie_t>>> innerShown(
+      tops.size());
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    for (xcb_window_t inner : inside[i]) {
+      innerShown[i].push_back(AskIfShown(c, inner, !shownTops[i] && owners(inner)));
+    }
+  }
   // The root's children come bottom to top; the last match is the topmost.
   Window shown = None;
-  for (Window top : ChildrenOf(c.display(), c.root())) {
-    if (ownersAndShown(top)) {
-      shown = top;
-      continue;
+  for (std::size_t i = 0; i < tops.size(); ++i) {
+    if (shownTops[i]) {
+      shown = tops[i];
     }
-    for (Window inner : ChildrenOf(c.display(), top)) {
-      if (ownersAndShown(inner)) {
-        shown = inner;
+    for (std::size_t j = 0; j < inside[i].size(); ++j) {
+      if (TakeShown(c, innerShown[i][j])) {
+        shown = inside[i][j];
       }
     }
   }
-  c.TakeError();  // a window that went away while the tree was walked
   return shown;
 }
 

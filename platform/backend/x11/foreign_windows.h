@@ -4,6 +4,7 @@
 
 #include "platform/backend/x11/xlib.h"
 
+#include <functional>
 #include <string>
 
 #include "platform/backend/x11/connection.h"
@@ -11,9 +12,11 @@
 namespace tapcel::backend::x11 {
 
 // The first client window whose WM_CLASS (class or instance) and name match; either may be null
-// to match any. None when there is no such window.
+// to match any. None when there is no such window. askAlong, when given, is called before the
+// search's first wait for the server, to send questions whose answers can come with it.
 Window FindClientWindow(Connection& connection, const std::u16string* className,
-                        const std::u16string* title);
+                        const std::u16string* title,
+                        const std::function<void()>& askAlong = nullptr);
 
 // The topmost viewable top-level window of the client that owns the selection (a client's
 // windows all have ids of its resource id range); None when it owns none or shows none.

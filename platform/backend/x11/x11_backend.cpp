@@ -318,7 +318,16 @@ int X11Backend::ScreenHeight() {
 
 ForeignId X11Backend::FindForeignWindow(const std::u16string* className,
                                         const std::u16string* title) {
-  return FindClientWindow(*connection_, className, title);
+  // A program that looks for its running instance first makes no claim for the monitors to
+  // come with: they come with the search. Sent at once, since a server with no top-level windows
+  // gives the search nothing more to ask: the answer then arrives while the program reads its
+  // files, before its first window asks for the screen.
+  return FindClientWindow(*connection_, className, title, [this] {
+    if (!screen_ && !monitorQuery_) {
+      monitorQuery_ = AskForMonitors(*connection_);
+      xcb_flush(connection_->xcb());
+    }
+  });
 }
 
 bool X11Backend::RaiseForeignWindow(ForeignId window) {

@@ -235,6 +235,33 @@ TEST(Queue, PaintedPixelsReachTheScreen) {
   TheRecorder().hook = nullptr;
 }
 
+// A window's first frame comes with its soft-key strip painted: the strip lives in the
+// window's surface, so UpdateWindow paints it before presenting.
+TEST(Queue, UpdateWindowPresentsTheFooterPainted) {
+  Fresh();
+  TheRecorder().hook = [](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT*) {
+    if (message != WM_PAINT) {
+      return false;
+    }
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    RECT r{0, 0, 10, 5};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(hdc, &r, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &ps);
+    return true;
+  };
+  HWND top = CreateRecorded(u"top", WS_POPUP | WS_VISIBLE, 100, 132, 50, 50);
+  HWND footer = CreateRecorded(u"footer", WS_POPUP, 0, 0, 0, 0, top);
+  ASSERT_TRUE(tapcel::user::AttachFooter(top, footer, 10));
+  ShowWindow(footer, SW_SHOWNA);
+  UpdateWindow(top);
+  EXPECT_EQ(headless::ScreenPixel(100, 132), 0xFF0000u);  // the window's square
+  EXPECT_EQ(headless::ScreenPixel(100, 182), 0xFF0000u);  // the strip's, in the same frame
+  TheRecorder().hook = nullptr;
+}
+
 }  // namespace
 
 namespace {

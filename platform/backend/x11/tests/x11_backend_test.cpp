@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,6 +330,109 @@ TEST_P(X11BackendTest, FindsRaisesAndFocusesAnotherProcesssWindow) {
   EXPECT_TRUE(WaitForFocus(static_cast<Window>(window)));
 }
 
+// Windows of a plain Xlib client as the search meets them: withdrawn ones below the root,
+// and, as a window manager's frames hold them, one level down.
+class ForeignWindows {
+ public:
+  explicit ForeignWindows(Display* display) : display_(display) {}
+  Window Top() {
+    return XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
+  }
+  Window Inside(Window frame) {
+    Window window = XCreateSimpleWindow(display_, frame, 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(display_, window);
+    return window;
+  }
+  void SetClass(Window window, const char* instance, const char* className) {
+    std::string bytes = std::string(instance) + '\0' + className + '\0';
+    XChangeProperty(display_, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+  }
+  void SetName(Window window, const char* property, Atom type, const std::string& bytes) {
+    XChangeProperty(display_, window, XInternAtom(display_, property, False), type, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+  }
+
+ private:
+  Display* display_;
+};
+
+// Another client's windows are matched by WM_CLASS (instance or class) and by _NET_WM_NAME, else
+// WM_NAME (Latin-1 when a STRING); the first in stacking order wins, a window inside a frame
+// before the frames above it, and a window with neither class nor name is never one.
+TEST_P(X11BackendTest, FindsOtherClientsWindowsByClassAndName) {
+  ForeignWindows make(observer_);
+  const Atom utf8 = XInternAtom(observer_, "UTF8_STRING", False);
+  const Window bare = make.Top();
+  const Window frame = make.Top();
+  const Window framed = make.Inside(frame);
+  make.SetClass(framed, "framed", "TapcelForeign");
+  make.SetName(framed, "_NET_WM_NAME", utf8, "枠の中");
+  make.SetName(framed, "WM_NAME", XA_STRING, "inside");
+  const Window above = make.Top();
+  make.SetClass(above, "above", "TapcelForeign");
+  make.SetName(above, "WM_NAME", XA_STRING, "Caf\xe9");
+  const Window nameless = make.Top();
+  make.SetName(nameless, "_NET_WM_NAME", XA_STRING, "TapcelNotUtf8");
+  XSync(observer_, False);
+
+  const struct {
+    std::optional<std::u16string> className;
+    std::optional<std::u16string> title;
+    Window expected;
+  } cases[] = {
+      {u"TapcelForeign", std::nullopt, framed}, {u"framed", std::nullopt, framed},
+      {u"above", std::nullopt, above},          {std::nullopt, u"枠の中", framed},
+      {std::nullopt, u"inside", None},  // _NET_WM_NAME comes first
+      {u"TapcelForeign", u"Café", above},       {u"framed", u"Café", None},
+      {std::nullopt, u"TapcelNotUtf8", None},  // _NET_WM_NAME must be UTF8_STRING
+      {u"TapcelNowhere", std::nullopt, None},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(backend_->FindForeignWindow(c.className ? &*c.className : nullptr,
+                                          c.title ? &*c.title : nullptr),
+              c.expected)
+        << Utf8FromUtf16(c.className.value_or(u"-")) << " "
+        << Utf8FromUtf16(c.title.value_or(u"-"));
+  }
+  EXPECT_NE(backend_->FindForeignWindow(nullptr, nullptr), bare);
+}
+
+// The search asks about all the windows of a level at once: it waits for the server as often
+// with many windows as with few, and a program that looks for its running instance before its
+// first window gets the monitors with it.
+TEST_P(X11BackendTest, FindingAForeignWindowWaitsOnceALevel) {
+  ForeignWindows make(observer_);
+  countedFd = ConnectionNumber(observer_);
+  TakeRoundTrips();
+  std::unique_ptr<Backend> backend = CreateX11Backend();
+  ASSERT_NE(backend, nullptr);
+  if (TakeRoundTrips() == 0) {
+    GTEST_SKIP() << "Xlib and xcb are linked shared: their waits are not seen";
+  }
+  const std::u16string nobody = u"TapcelNobody";
+  bool first = true;
+  for (int windows : {2, 60}) {
+    for (int i = 0; i < windows; ++i) {
+      const Window frame = make.Top();
+      make.SetClass(frame, "frame", "TapcelFrame");
+      make.Inside(frame);
+    }
+    XSync(observer_, False);
+    TakeRoundTrips();
+    EXPECT_EQ(backend->FindForeignWindow(&nobody, nullptr), 0u);
+    if (first) {
+      EXPECT_EQ(backend->ScreenWidth(), DisplayWidth(observer_, DefaultScreen(observer_)));
+    }
+    EXPECT_LE(TakeRoundTrips(), 3)
+        << windows << " frames: the root's children (with the atoms the first time), the "
+        << "top-level windows, the windows inside; the monitors along";
+    first = false;
+  }
+}
+
 TEST_P(X11BackendTest, OneInstanceClaimPerKeyAcrossProcesses) {
   const std::string key = "/tmp/x11-test/" + std::to_string(getpid()) + "/Tapcel_es";
   EXPECT_TRUE(backend_->ClaimInstance(key));
@@ -361,6 +465,24 @@ TEST_P(X11BackendTest, RaisesTheShownWindowOfTheClaimHolder) {
   EXPECT_TRUE(backend_->RaiseInstanceWindow(key));
   EXPECT_TRUE(WaitFor(InputKind::FocusOut, own));
   EXPECT_TRUE(WaitForFocus(static_cast<Window>(std::stoull(id))));
+}
+
+// A second start's look for the running instance's shown window waits for the server once a
+// level too, however many windows other clients have.
+TEST_P(X11BackendTest, FindingTheClaimHoldersWindowWaitsOnceALevel) {
+  ForeignWindows make(observer_);
+  for (int i = 0; i < 60; ++i) {
+    make.Inside(make.Top());
+  }
+  XSync(observer_, False);
+  const std::string key = "/tmp/x11-test/" + std::to_string(getpid()) + "/levels";
+  Peer hidden({"claimed", key, "見えない", "hidden"});
+  ASSERT_FALSE(hidden.ReadLine().empty());
+  countedFd = ConnectionNumber(observer_);
+  TakeRoundTrips();
+  EXPECT_FALSE(backend_->RaiseInstanceWindow(key));
+  EXPECT_LE(TakeRoundTrips(), 4) << "the selection's atom, its owner with the root's children, "
+                                    "the top-level windows, the windows inside";
 }
 
 // A start asks its questions ahead: opening the display sets up no XKB, and the instance
