@@ -248,8 +248,8 @@ bool WriteRecord(const char* path, const std::string& text) {
 }
 
 // What a program that knows startup notification does with the id its launcher gave it: puts
-// it on its first window before mapping, so that the window manager can tell which start (and
-// which key press) the window answers.
+// it and its time on its first window before mapping, so that the window manager can tell which
+// start (and which key press) the window answers.
 int StartedWindow(Display* display, int argc, char** argv) {
   const int lifetimeMs = std::atoi(argv[3]);
   const char* value = std::getenv("DESKTOP_STARTUP_ID");
@@ -267,6 +267,15 @@ int StartedWindow(Display* display, int argc, char** argv) {
                     XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(startupId.data()),
                     static_cast<int>(startupId.size()));
+  }
+  // As GTK does: the time of the user's action that started the program becomes the window's
+  // user time, which the window managers compare with the focused window's before giving it the
+  // focus (a zero time asks them not to).
+  const std::size_t timeAt = startupId.rfind("_TIME");
+  if (timeAt != std::string::npos) {
+    const long userTime = std::strtol(startupId.c_str() + timeAt + 5, nullptr, 10);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&userTime), 1);
   }
   XMapWindow(display, window);
   XSync(display, False);
