@@ -131,8 +131,10 @@ def try_window_manager(name, options):
         record = os.path.join(folder, "startup-id")
         with open(os.path.join(folder, "tapcel.ini"), "w", encoding="utf-8") as ini:
             ini.write(f"[prog]\nname={STARTED}\npath={options.probe}\nparam=window {STARTED} 8000 {record}\n")
-        launcher = subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+        errors = os.path.join(folder, "launcher.err")
+        with open(errors, "w") as stream:
+            launcher = subprocess.Popen([exe], cwd=folder, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=stream)
         found = run(env, options.probe, "wait", TITLE, "8000")
         expect(found.returncode == 0, "the launcher window did not appear")
         check_hints(env, found.stdout.strip())
@@ -148,6 +150,13 @@ def try_window_manager(name, options):
         expect(wait_until(5, lambda: focused(env, options.probe) == STARTED),
                f"the started window never got the focus (focus on {focused(env, options.probe)!r},"
                f" startup id {startup_id!r})")
+        # Its entry started, the launcher ends; in the ASan and UBSan build a fault ends it with
+        # a report instead.
+        expect(wait_until(5, lambda: launcher.poll() is not None), "the launcher did not end")
+        with open(errors, encoding="utf-8", errors="replace") as stream:
+            text = stream.read()
+        expect(launcher.returncode == 0 and "Sanitizer" not in text and "runtime error:" not in text,
+               f"the launcher ended with {launcher.returncode}:\n{text}")
         return None
     except AssertionError as error:
         return str(error)
