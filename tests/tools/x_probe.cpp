@@ -5,6 +5,9 @@
 //   x_probe thief [MS]                         maps a window titled "thief", focuses it, waits
 //   x_probe startup [MS]                       prints "ready", then the first startup-notification
 //                                              message sent to the root window
+//   x_probe window TITLE MS [RECORD]           a started program: maps a window titled TITLE
+//                                              for MS ms, writes its DESKTOP_STARTUP_ID to
+//                                              RECORD (or prints it)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -230,6 +234,56 @@ int Startup(Display* display, int argc, char** argv) {
   return 1;
 }
 
+bool WriteRecord(const char* path, const std::string& text) {
+  if (path == nullptr) {
+    std::printf("%s\n", text.c_str());
+    return std::fflush(stdout) == 0;
+  }
+  FILE* file = std::fopen(path, "w");
+  if (file == nullptr) {
+    return false;
+  }
+  std::fputs(text.c_str(), file);
+  return std::fclose(file) == 0;
+}
+
+// What a program that knows startup notification does with the id its launcher gave it: puts
+// it and its time on its first window before mapping, so that the window manager can tell which
+// start (and which key press) the window answers.
+int StartedWindow(Display* display, int argc, char** argv) {
+  const int lifetimeMs = std::atoi(argv[3]);
+  const char* value = std::getenv("DESKTOP_STARTUP_ID");
+  const std::string startupId = value != nullptr ? value : "";
+  ::unsetenv("DESKTOP_STARTUP_ID");
+  Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 120, 80, 0, 0, 0x40a040);
+  XStoreName(display, window, argv[2]);
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(display, window, &hints);
+  if (!startupId.empty()) {
+    XChangeProperty(display, window, XInternAtom(display, "_NET_STARTUP_ID", False),
+                    XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(startupId.data()),
+                    static_cast<int>(startupId.size()));
+  }
+  // As GTK does: the time of the user's action that started the program becomes the window's
+  // user time, which the window managers compare with the focused window's before giving it the
+  // focus (a zero time asks them not to).
+  const std::size_t timeAt = startupId.rfind("_TIME");
+  if (timeAt != std::string::npos) {
+    const long userTime = std::strtol(startupId.c_str() + timeAt + 5, nullptr, 10);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&userTime), 1);
+  }
+  XMapWindow(display, window);
+  XSync(display, False);
+  const bool recorded = WriteRecord(argc >= 5 ? argv[4] : nullptr, startupId);
+  std::this_thread::sleep_for(std::chrono::milliseconds(lifetimeMs));
+  return recorded ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,11 +305,13 @@ int main(int argc, char** argv) {
     result = Thief(display, argc, argv);
   } else if (command == "startup") {
     result = Startup(display, argc, argv);
+  } else if (command == "window" && argc >= 4) {
+    result = StartedWindow(display, argc, argv);
   } else {
     std::fprintf(
         stderr,
         "usage: x_probe shot OUT.png [TITLE [MS]] | wait TITLE [MS] | focused | thief [MS] | "
-        "startup [MS]\n");
+        "startup [MS] | window TITLE MS [RECORD]\n");
   }
   XSync(display, False);
   XCloseDisplay(display);
