@@ -52,17 +52,11 @@ BOOL CTapcel_esDlg::OnInitDialog() {
 }
 
 BOOL CTapcel_esDlg::LoadProgramList() {
-  // The device makes every entry here. We read the whole file and keep its text, but make only
-  // the first page's entries, all that the first frame shows and all that keys on the first
-  // page look at; the whole list is made from the kept text, the file as it was now, at the
-  // first page turn, the first rule to count the entries. A list of 10,000 entries then
-  // starts as a short one does.
-  m_entries.clear();
-  ReadProgramList(0, &m_listText);
-  m_entries = ReadProgramListRest(m_listText, 0, tapcel_es::kCellsPerPage);
-  if (m_entries.size() < tapcel_es::kCellsPerPage) {
-    m_listText = ReadStop{};  // the whole list already
-  }
+  // The device reads every entry here. We read only the first page's, all that the first frame
+  // shows and all that keys on the first page look at, and keep the file open; the rest is
+  // read from it, the file as it was opened, at the first page turn, the first rule to count
+  // the entries. A list of 10,000 entries then starts as a short one does.
+  m_entries = ReadProgramListFirst(tapcel_es::kCellsPerPage, &m_listText);
 
   m_hImageList = ImageList_Create(layout::kIconSize, layout::kIconSize, ILC_MASK, 0, 0);
   // The device looks up every entry's icon here; we look up the shown page's, and each other
@@ -76,13 +70,10 @@ void CTapcel_esDlg::MakeWholeList() {
   if (!m_listText.stopped) {
     return;
   }
-  std::vector<ProgramEntry> whole = ReadProgramListRest(m_listText, 0);
+  std::vector<ProgramEntry> rest =
+      ReadProgramListRest(m_listText, static_cast<int>(m_entries.size()));
   m_listText = ReadStop{};
-  // The same text's first entries, so the same entries as those shown, icons aside.
-  for (std::size_t i = 0; i < m_entries.size() && i < whole.size(); ++i) {
-    whole[i].iconIndex = m_entries[i].iconIndex;
-  }
-  m_entries = std::move(whole);
+  m_entries.insert(m_entries.end(), rest.begin(), rest.end());
 }
 
 void CTapcel_esDlg::LoadPageIcons(int nPage) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,9 +27,12 @@ inline constexpr int kLineBound = 200;             // one read takes at most 199
 // Where a limited read stopped: at the header line that would have made one entry more than
 // the limit. The unread rest, from that header line to the end of the file, comes as text, so
 // that a save can write it back unchanged after the entries it shows.
+struct PendingListRead;  // the open file of a read that stopped, to go on with later
 struct ReadStop {
   bool stopped = false;
   std::u16string rest;  // that header line and everything after it, zero units included
+  // Instead of rest, after ReadProgramListFirst: the file still open where the read stopped.
+  std::shared_ptr<PendingListRead> pending;
 };
 
 // The list file's path for an executable path: the executable's folder (up to and with its last
@@ -81,10 +85,17 @@ std::vector<ProgramEntry> ReadProgramList(int limit = kNoEntryLimit, ReadStop* s
 // The entries of a stopped read's unread rest, taken up later as the read would have gone on:
 // the file as it was, however it changed since. Up to limit entries, or with none at most
 // kMaxListEntries with the entriesBefore read before it, with the same line on standard error
-// past that bound or when memory runs out. Empty when the read did not stop. The rest may be
-// read more than once: a read with a limit of 0 keeps the whole list as its rest.
+// past that bound or when memory runs out. Empty when the read did not stop. A rest kept as
+// text may be read more than once: a read with a limit of 0 keeps the whole list as its rest;
+// a rest kept as the open file (ReadProgramListFirst) is read once, from that file as it was
+// opened (a list replaced since, as a save replaces it, is not seen).
 std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore,
                                               int limit = kNoEntryLimit);
+
+// The first count entries of the file at ProgramListPath(). When more follow, stop keeps the
+// file open where the read stopped, not its text: nothing past the first entries is read or
+// decoded until ReadProgramListRest takes it up.
+std::vector<ProgramEntry> ReadProgramListFirst(int count, ReadStop* stop);
 
 // Writes one entry as its four lines: header, name, path, parameters.
 void WriteEntryLines(crt::FILE* file, const ProgramEntry& entry);

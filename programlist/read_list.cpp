@@ -44,6 +44,11 @@ std::size_t FindLineFeed(const char16_t* units, std::size_t count) {
   return i;
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: a pending read, which the header names, holds one.
+namespace list_reading {
+
 // The decoded text of a file, a window at a time, cut into the pieces that the device's line
 // reads give.
 class PieceReader {
@@ -115,6 +120,12 @@ class PieceReader {
   std::size_t pieceStart_ = 0;
   bool atEnd_ = false;
 };
+
+}  // namespace list_reading
+
+namespace {
+
+using list_reading::PieceReader;
 
 // The index in kFieldKeys of the key the piece begins with; kFieldCount for none. A zero unit
 // inside a key never matches, as the keys hold none.
@@ -219,6 +230,23 @@ int EffectiveLimit(int limit) {
 
 }  // namespace
 
+struct PendingListRead {
+  crt::FILE* file = nullptr;
+  std::uintmax_t bytes = 0;  // the file's size, for the room its values take
+  std::unique_ptr<list_reading::PieceReader> reader;
+  bool taken = false;
+
+  PendingListRead() = default;
+  PendingListRead(const PendingListRead&) = delete;
+  PendingListRead& operator=(const PendingListRead&) = delete;
+  ~PendingListRead() {
+    reader.reset();
+    if (file != nullptr) {
+      crt::fclose(file);
+    }
+  }
+};
+
 std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, ReadStop* stop) {
   if (stop) {
     *stop = ReadStop{};
@@ -271,18 +299,29 @@ std::vector<ProgramEntry> ReadProgramList(int limit, ReadStop* stop) {
 }
 
 std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesBefore, int limit) {
-  if (!stop.stopped) {
+  if (!stop.stopped || (stop.pending && stop.pending->taken)) {
     return {};
   }
   const int bound = std::max(kMaxListEntries - std::max(entriesBefore, 0), 0);
   const bool limited = limit >= 0 && limit < bound;
   EntryGatherer found;
-  found.ExpectFileBytes(stop.rest.size());
+  found.ExpectFileBytes(stop.pending ? stop.pending->bytes : stop.rest.size());
   std::vector<ProgramEntry> entries;
   bool outOfMemory = false;
   try {
-    PieceReader reader{std::u16string_view(stop.rest)};
-    if (WalkPieces(reader, limited ? limit : bound, found) && !limited) {
+    bool passedBound = false;
+    if (stop.pending) {
+      // The read stopped at a header line, which it took and did not yet count.
+      stop.pending->taken = true;
+      if (!LimitReached(limited ? limit : bound, 0)) {
+        found.Add();
+        passedBound = WalkPieces(*stop.pending->reader, limited ? limit : bound, found);
+      }
+    } else {
+      PieceReader reader{std::u16string_view(stop.rest)};
+      passedBound = WalkPieces(reader, limited ? limit : bound, found);
+    }
+    if (passedBound && !limited) {
       std::fprintf(stderr, "tapcel.ini: only the first %d entries are read\n", kMaxListEntries);
     }
   } catch (const std::bad_alloc&) {
@@ -294,6 +333,36 @@ std::vector<ProgramEntry> ReadProgramListRest(const ReadStop& stop, int entriesB
     outOfMemory = true;
   }
   if (outOfMemory) {
+    std::fprintf(stderr, "tapcel.ini: not enough memory to read the whole list\n");
+  }
+  return entries;
+}
+
+std::vector<ProgramEntry> ReadProgramListFirst(int count, ReadStop* stop) {
+  *stop = ReadStop{};
+  const std::u16string path = ProgramListPath();
+  auto pending = std::make_shared<PendingListRead>();
+  pending->file = crt::_wfopen(path.c_str(), u"r");
+  if (pending->file == nullptr) {
+    return {};
+  }
+  std::error_code noSize;
+  pending->bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
+  if (noSize) {
+    pending->bytes = 0;
+  } else if (pending->bytes > kMaxListFileBytes) {
+    return {};
+  }
+  EntryGatherer found;
+  std::vector<ProgramEntry> entries;
+  try {
+    pending->reader = std::make_unique<PieceReader>(pending->file);
+    if (WalkPieces(*pending->reader, EffectiveLimit(count), found)) {
+      stop->stopped = true;
+      stop->pending = pending;
+    }
+    entries = found.Make();
+  } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "tapcel.ini: not enough memory to read the whole list\n");
   }
   return entries;

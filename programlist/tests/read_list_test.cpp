@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,56 @@ TEST(ReadProgramList, FifosDevicesAndOverSizeFilesReadAsMissing) {
                                  "[prog]\nname=a\n");
     EXPECT_EQ(ReadProgramListFrom(folder.WidePathOf("tapcel.ini").c_str()).size(), c.entries);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The list beside this test's executable, which ReadProgramListFirst reads.
+class FirstThenRest : public ::testing::Test {
+ protected:
+  void Write(const std::string& bytes) {
+    std::FILE* out = std::fopen(path_.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+  const std::string path_ = tapcel::crt::Utf8FromUtf16(ProgramListPath());
+};
+
+TEST_F(FirstThenRest, TheRestReadLaterIsWhatTheWholeReadGivesAndNotAListSavedSince) {
+  for (int count : {0, 5, 9, 20, 25}) {
+    SCOPED_TRACE(count);
+    Write(Groups(count));
+    const std::vector<Texts> whole = TextsOf(ReadProgramList());
+    ReadStop stop;
+    std::vector<Texts> got = TextsOf(ReadProgramListFirst(9, &stop));
+    EXPECT_EQ(stop.stopped, count > 9);
+    EXPECT_TRUE(stop.rest.empty());  // the text past the first entries is not even decoded
+    const std::vector<Texts> rest =
+        TextsOf(ReadProgramListRest(stop, static_cast<int>(got.size())));
+    got.insert(got.end(), rest.begin(), rest.end());
+    EXPECT_EQ(got, whole);
+    EXPECT_TRUE(ReadProgramListRest(stop, 9).empty());  // an open file's rest is read once
+  }
+
+  // A list replaced meanwhile is not seen. (One test: the cases share the file.)
+  Write(Groups(20));
+  ReadStop stop;
+  ASSERT_EQ(ReadProgramListFirst(9, &stop).size(), 9u);
+  // A save writes a new file and renames it over the list.
+  const std::string replacement = path_ + ".new";
+  std::FILE* out = std::fopen(replacement.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fputs("[prog]\nname=other\n", out);
+  std::fclose(out);
+  ASSERT_EQ(std::rename(replacement.c_str(), path_.c_str()), 0);
+  const std::vector<Texts> rest = TextsOf(ReadProgramListRest(stop, 9));
+  ASSERT_EQ(rest.size(), 11u);
+  EXPECT_EQ(rest.front().name, u"e10");
+  EXPECT_EQ(rest.back().name, u"e20");
 }
 
 }  // namespace
