@@ -3,9 +3,11 @@
 #include "platform/backend/x11/tests/x11_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -462,7 +464,14 @@ TEST_P(X11BackendTest, RaisesTheShownWindowOfTheClaimHolder) {
   Peer shown({"claimed", key, "ツール"});
   const std::string id = shown.ReadLine();
   ASSERT_FALSE(id.empty());
-  EXPECT_TRUE(backend_->RaiseInstanceWindow(key));
+  // A window manager shows the peer's window when it gets round to it, which on a loaded
+  // machine may be after the peer has said it is there: asked again until then.
+  bool raised = backend_->RaiseInstanceWindow(key);
+  for (int tries = 0; !raised && tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    raised = backend_->RaiseInstanceWindow(key);
+  }
+  EXPECT_TRUE(raised);
   EXPECT_TRUE(WaitFor(InputKind::FocusOut, own));
   EXPECT_TRUE(WaitForFocus(static_cast<Window>(std::stoull(id))));
 }
