@@ -11,7 +11,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
+
+from private_xvfb import start_xvfb
 
 TITLE = "Tapcel[es]"
 OPENBOX_KEYBIND = """<keybind key="W-t">
@@ -20,29 +21,6 @@ OPENBOX_KEYBIND = """<keybind key="W-t">
 XBINDKEYS_RC = """"{exe}"
   Mod4 + t
 """
-
-
-def free_display():
-    n = 700
-    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    return f":{n}"
-
-
-def start_xvfb():
-    for _ in range(5):
-        display = free_display()
-        server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-                return server, display
-            if server.poll() is not None:
-                break
-            time.sleep(0.05)
-        server.kill()
-        server.wait()
-    raise AssertionError("no Xvfb")
 
 
 def try_binding(options, folder, start_binder):

@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+from private_xvfb import start_xvfb
+
 TITLE = "Tapcel[es]"
 STARTED = "started"
 # A window manager's own settings go to private folders, and metacity keeps its GSettings in
@@ -26,29 +28,6 @@ WINDOW_MANAGERS = {
     "xfwm4": ["dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable"],
     "metacity": ["metacity", "--sm-disable", "--no-composite"],
 }
-
-
-def free_display():
-    n = 760
-    while os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
-        n += 1
-    return f":{n}"
-
-
-def start_xvfb():
-    for _ in range(5):
-        display = free_display()
-        server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
-                return server, display
-            if server.poll() is not None:
-                break
-            time.sleep(0.05)
-        server.kill()
-        server.wait()
-    raise AssertionError("no Xvfb")
 
 
 def expect(condition, message):
