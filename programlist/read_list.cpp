@@ -230,6 +230,28 @@ int EffectiveLimit(int limit) {
 
 }  // namespace
 
+namespace {
+
+// The list file opened for reading, with its size (0 when unknown); null when it does not open
+// or is larger than a list may be.
+crt::FILE* OpenListFile(const char16_t* path, std::uintmax_t& bytes) {
+  crt::FILE* file = crt::_wfopen(path, u"r");
+  if (file == nullptr) {
+    return nullptr;
+  }
+  std::error_code noSize;
+  bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
+  if (noSize) {
+    bytes = 0;
+  } else if (bytes > kMaxListFileBytes) {
+    crt::fclose(file);
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
 struct PendingListRead {
   crt::FILE* file = nullptr;
   std::uintmax_t bytes = 0;  // the file's size, for the room its values take
@@ -251,21 +273,16 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
   if (stop) {
     *stop = ReadStop{};
   }
-  crt::FILE* file = crt::_wfopen(path, u"r");
+  std::uintmax_t bytes = 0;
+  crt::FILE* file = OpenListFile(path, bytes);
   if (!file) {
-    return {};
-  }
-  std::error_code noSize;
-  const std::uintmax_t bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
-  if (!noSize && bytes > kMaxListFileBytes) {
-    crt::fclose(file);
     return {};
   }
   // Left open by the platform: memory running out ends the reading with the entries found (or
   // none, when not even their records fit), and says so.
   EntryGatherer found;
   std::vector<ProgramEntry> entries;
-  found.ExpectFileBytes(noSize ? 0 : bytes);
+  found.ExpectFileBytes(bytes);
   bool outOfMemory = false;
   try {
     PieceReader reader(file);
@@ -275,7 +292,7 @@ std::vector<ProgramEntry> ReadProgramListFrom(const char16_t* path, int limit, R
       } else if (stop) {
         stop->stopped = true;
         // A unit takes at least one byte of the file.
-        stop->rest = reader.RestFromLastPiece(noSize ? 0 : static_cast<std::size_t>(bytes));
+        stop->rest = reader.RestFromLastPiece(static_cast<std::size_t>(bytes));
       }
     }
   } catch (const std::bad_alloc&) {
@@ -342,15 +359,8 @@ std::vector<ProgramEntry> ReadProgramListFirst(int count, ReadStop* stop) {
   *stop = ReadStop{};
   const std::u16string path = ProgramListPath();
   auto pending = std::make_shared<PendingListRead>();
-  pending->file = crt::_wfopen(path.c_str(), u"r");
+  pending->file = OpenListFile(path.c_str(), pending->bytes);
   if (pending->file == nullptr) {
-    return {};
-  }
-  std::error_code noSize;
-  pending->bytes = std::filesystem::file_size(crt::Utf8FromUtf16(path), noSize);
-  if (noSize) {
-    pending->bytes = 0;
-  } else if (pending->bytes > kMaxListFileBytes) {
     return {};
   }
   EntryGatherer found;
