@@ -98,6 +98,11 @@ class Backend {
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
 
+  // How many pixels each way the backend shows a device pixel as (1 on an ordinary screen).
+  // Every position and size that crosses this interface is in device pixels; only the pixels
+  // given to Present are the screen's, in surfaces made at this scale.
+  virtual int PixelScale() { return 1; }
+
   // Top-level windows of every client, the program's own included, by class and title
   // (either may be null to match any).
   virtual ForeignId FindForeignWindow(const std::u16string* className,

@@ -1,6 +1,9 @@
 // A 32-bit software surface: what the layer draws into and what a backend presents.
 // Pixels are 0x00RRGGBB in host order (the X server's TrueColor layout on little-endian
 // machines), rows top to bottom, stride equal to the width. Note that a COLORREF is 0x00BBGGRR.
+// On a high-resolution screen a surface holds scale x scale pixels for each device pixel that
+// the programs draw in: width and height count the pixels, DeviceWidth and DeviceHeight what a
+// program sees.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +11,13 @@
 
 namespace tapcel {
 
+// The largest number of pixels a device pixel is drawn as, each way.
+inline constexpr int kMaxPixelScale = 8;
+
 struct Surface {
-  int width = 0;
+  int width = 0;  // pixels
   int height = 0;
+  int scale = 1;  // pixels per device pixel, each way
   std::vector<std::uint32_t> pixels;
 
   Surface() = default;
@@ -18,6 +25,18 @@ struct Surface {
       : width(w > 0 ? w : 0),
         height(h > 0 ? h : 0),
         pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
+
+  // A surface of deviceWidth x deviceHeight device pixels, each drawn as scale x scale pixels.
+  static Surface OfDevice(int deviceWidth, int deviceHeight, int scale, std::uint32_t fill = 0) {
+    const int s = scale < 1 ? 1 : (scale > kMaxPixelScale ? kMaxPixelScale : scale);
+    Surface surface(deviceWidth > 0 ? deviceWidth * s : 0, deviceHeight > 0 ? deviceHeight * s : 0,
+                    fill);
+    surface.scale = s;
+    return surface;
+  }
+
+  int DeviceWidth() const { return width / scale; }
+  int DeviceHeight() const { return height / scale; }
 
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   std::uint32_t& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }

@@ -1,6 +1,7 @@
 #include "platform/gdi/argb_image.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace tapcel::gdi {
 
@@ -69,27 +70,59 @@ ArgbImage ScaleArgb(const ArgbImage& image, int width, int height) {
   return out;
 }
 
-void DrawArgb(Canvas& canvas, int x, int y, const ArgbImage& image, const std::uint32_t* backing) {
-  int left = x + canvas.origin.x;
-  int top = y + canvas.origin.y;
-  RECT area = IntersectRects(RECT{left, top, left + image.width, top + image.height}, canvas.clip);
-  if (area.left >= area.right || area.top >= area.bottom) {
+int PixelDensity(const ArgbImage& image, int width, int height) {
+  if (width <= 0 || height <= 0 || image.width % width != 0 || image.height % height != 0) {
+    return 1;
+  }
+  const int density = image.width / width;
+  return density >= 1 && image.height / height == density ? density : 1;
+}
+
+namespace {
+
+void BlendRow(const std::uint32_t* row, std::uint32_t* out, LONG count,
+              const std::uint32_t* backing) {
+  // Through pointers; icons are mostly opaque or clear pixels, which need no mixing.
+  for (; count > 0; --count, ++row, ++out) {
+    const std::uint32_t p = *row;
+    const std::uint32_t alpha = p >> 24;
+    if (alpha == 0xFF) {
+      *out = p & 0xFFFFFF;
+    } else if (alpha != 0 || backing) {
+      *out = BlendArgb(backing ? *backing : *out, p);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawArgb(Canvas& canvas, int x, int y, int width, int height, const ArgbImage& image,
+              const std::uint32_t* backing) {
+  const RECT place = canvas.ToSurface(RECT{x, y, x + width, y + height});
+  const RECT area = IntersectRects(place, canvas.clip);
+  if (area.left >= area.right || area.top >= area.bottom || image.width <= 0 || image.height <= 0) {
     return;
   }
-  // Row by row through pointers; icons are mostly opaque or clear pixels, which need no mixing.
-  for (LONG sy = area.top; sy < area.bottom; ++sy) {
-    const std::uint32_t* row =
-        &image.argb[static_cast<std::size_t>(sy - top) * image.width + (area.left - left)];
-    std::uint32_t* out = &canvas.surface->At(area.left, sy);
-    for (LONG n = area.right - area.left; n > 0; --n, ++row, ++out) {
-      const std::uint32_t p = *row;
-      const std::uint32_t alpha = p >> 24;
-      if (alpha == 0xFF) {
-        *out = p & 0xFFFFFF;
-      } else if (alpha != 0 || backing) {
-        *out = BlendArgb(backing ? *backing : *out, p);
-      }
+  const long long placeWidth = place.right - place.left;
+  const long long placeHeight = place.bottom - place.top;
+  if (placeWidth == image.width && placeHeight == image.height) {
+    for (LONG sy = area.top; sy < area.bottom; ++sy) {
+      const std::uint32_t* row =
+          &image.argb[static_cast<std::size_t>(sy - place.top) * image.width +
+                      (area.left - place.left)];
+      BlendRow(row, &canvas.surface->At(area.left, sy), area.right - area.left, backing);
     }
+    return;
+  }
+  std::vector<std::uint32_t> sampled(static_cast<std::size_t>(area.right - area.left));
+  for (LONG sy = area.top; sy < area.bottom; ++sy) {
+    const long long iy = (sy - place.top) * image.height / placeHeight;
+    const std::uint32_t* row = &image.argb[static_cast<std::size_t>(iy) * image.width];
+    for (LONG sx = area.left; sx < area.right; ++sx) {
+      sampled[static_cast<std::size_t>(sx - area.left)] =
+          row[(sx - place.left) * image.width / placeWidth];
+    }
+    BlendRow(sampled.data(), &canvas.surface->At(area.left, sy), area.right - area.left, backing);
   }
 }
 

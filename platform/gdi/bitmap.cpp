@@ -29,16 +29,21 @@ using namespace tapcel::gdi;
 // Every bitmap is 32-bit colour. The platform gives a monochrome bitmap when the DC is a memory
 // DC still holding its default bitmap; we choose colour, since the programs pass the paint DC.
 // The pixels start black (the platform leaves them undefined).
+// On a high-resolution screen it has the pixel density of the DC's surface, so that a copy to
+// the window keeps the sharpness of the text and icons drawn into it.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-  if (!Find<DcObject>(hdc) || width < 0 || height < 0) {
+  const DcObject* dc = Find<DcObject>(hdc);
+  if (!dc || width < 0 || height < 0) {
     return nullptr;
   }
   if (width == 0 || height == 0) {
     width = height = 1;  // as on the platform, an empty size gives a 1 x 1 bitmap
   }
-  if (static_cast<long long>(width) * height > kMaxBitmapPixels) {
+  const long long scale = dc->pixelScale;
+  if (static_cast<long long>(width) * height * scale * scale > kMaxBitmapPixels) {
     return nullptr;
   }
-  auto pixels = std::make_shared<tapcel::Surface>(width, height);
+  auto pixels =
+      std::make_shared<tapcel::Surface>(tapcel::Surface::OfDevice(width, height, dc->pixelScale));
   return HandleOf<HBITMAP>(State().Add(BitmapObject{std::move(pixels)}));
 }

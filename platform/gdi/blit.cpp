@@ -1,4 +1,6 @@
-// BitBlt and StretchBlt with SRCCOPY between any two device contexts, clipped to both.
+// BitBlt and StretchBlt with SRCCOPY between any two device contexts, clipped to both. Areas are
+// taken to surface pixels first, so that a copy between surfaces of one pixel density copies
+// pixels as they are, and one between densities scales them like a stretch.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -28,17 +30,23 @@ std::vector<int> SourceColumns(const RECT& target, int originX, int fromX, BlitA
   return columns;
 }
 
+// An area of device pixels in the surface pixels of canvas.
+BlitArea InSurface(const Canvas& canvas, BlitArea area) {
+  const int s = canvas.scale;
+  return BlitArea{ToSurfacePixels(area.x, canvas.origin.x, s),
+                  ToSurfacePixels(area.y, canvas.origin.y, s), ToSurfacePixels(area.width, 0, s),
+                  ToSurfacePixels(area.height, 0, s)};
+}
+
 // Source pixels outside the source's clip are skipped and leave the destination as it was.
+// Both areas are in their surfaces' pixels.
 void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) {
-  RECT target = IntersectRects(dest.ToSurface(RECT{to.x, to.y, to.x + to.width, to.y + to.height}),
-                               dest.clip);
+  RECT target = IntersectRects(
+      RECT{to.x, to.y, ToSurfacePixels(to.x, to.width, 1), ToSurfacePixels(to.y, to.height, 1)},
+      dest.clip);
   if (IsEmptyRect(target)) {
     return;
   }
-  int originX = to.x + dest.origin.x;
-  int originY = to.y + dest.origin.y;
-  int fromX = from.x + source.origin.x;
-  int fromY = from.y + source.origin.y;
   // A copy within one surface reads from a snapshot so overlapping areas stay correct.
   Surface snapshot;
   const Surface* pixels = source.surface;
@@ -47,13 +55,13 @@ void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) 
     pixels = &snapshot;
   }
   const RECT& sc = source.clip;
-  const std::vector<int> columns = SourceColumns(target, originX, fromX, to, from, sc);
+  const std::vector<int> columns = SourceColumns(target, to.x, from.x, to, from, sc);
   // Without scaling the valid columns are one run, copied row by row as a block.
   const bool unscaled = from.width == to.width;
   const auto first = std::find_if(columns.begin(), columns.end(), [](int c) { return c >= 0; });
   const auto last = std::find_if(first, columns.end(), [](int c) { return c < 0; });
   for (LONG y = target.top; y < target.bottom; ++y) {
-    long long sy = fromY + static_cast<long long>(y - originY) * from.height / to.height;
+    long long sy = from.y + static_cast<long long>(y - to.y) * from.height / to.height;
     if (sy < sc.top || sy >= sc.bottom) {
       continue;
     }
@@ -84,7 +92,7 @@ BOOL Blit(HDC destDc, BlitArea to, HDC sourceDc, BlitArea from, DWORD rop) {
   if (!dest || !source) {
     return FALSE;
   }
-  CopyScaled(*dest, to, *source, from);
+  CopyScaled(*dest, InSurface(*dest, to), *source, InSurface(*source, from));
   return TRUE;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/gdi/object_table.h"
 
@@ -22,9 +23,16 @@ bool IsEmptyRect(const RECT& r) {
   return r.right <= r.left || r.bottom <= r.top;
 }
 
+int ToSurfacePixels(long long device, long long origin, int scale) {
+  const long long pixels = (device + origin) * scale;
+  return static_cast<int>(std::clamp<long long>(pixels, INT_MIN, INT_MAX));
+}
+
 RECT Canvas::ToSurface(const RECT& logical) const {
-  return RECT{logical.left + origin.x, logical.top + origin.y, logical.right + origin.x,
-              logical.bottom + origin.y};
+  return RECT{ToSurfacePixels(logical.left, origin.x, scale),
+              ToSurfacePixels(logical.top, origin.y, scale),
+              ToSurfacePixels(logical.right, origin.x, scale),
+              ToSurfacePixels(logical.bottom, origin.y, scale)};
 }
 
 RECT Canvas::Clipped(const RECT& logical) const {
@@ -76,8 +84,11 @@ std::optional<Canvas> CanvasOf(DcObject& dc) {
   Canvas canvas;
   canvas.surface = dc.target.get();
   canvas.origin = dc.origin;
+  canvas.scale = dc.target->scale;
+  const int s = canvas.scale;
   RECT bounds{0, 0, dc.target->width, dc.target->height};
-  canvas.clip = dc.memory ? bounds : IntersectRects(dc.clip, bounds);
+  const RECT clip{dc.clip.left * s, dc.clip.top * s, dc.clip.right * s, dc.clip.bottom * s};
+  canvas.clip = dc.memory ? bounds : IntersectRects(clip, bounds);
   return canvas;
 }
 

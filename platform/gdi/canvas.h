@@ -1,6 +1,8 @@
-// Where a device context's drawing lands: its surface, the surface pixel of logical (0,0) and
+// Where a device context's drawing lands: its surface, the device pixel of logical (0,0) and
 // the clip in surface pixels. Every drawing call goes through a Canvas, so clipping to the
-// surface and to the device context happens in one place.
+// surface and to the device context happens in one place. A surface of scale N holds N x N
+// pixels for each device pixel: fills and lines cover whole blocks, while text and icons are
+// drawn at N times their resolution.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +15,17 @@ namespace tapcel::gdi {
 
 struct DcObject;
 
+// Device pixel position (plus origin) in surface pixels; a wild position from a program stays
+// an int.
+int ToSurfacePixels(long long device, long long origin, int scale);
+
 struct Canvas {
   Surface* surface = nullptr;
-  POINT origin{0, 0};
+  POINT origin{0, 0};     // device pixels
   RECT clip{0, 0, 0, 0};  // surface pixels, inside the surface
+  int scale = 1;          // surface pixels per device pixel, each way
 
-  // A logical rectangle in surface pixels, not yet clipped.
+  // A logical rectangle (device pixels) in surface pixels, not yet clipped.
   RECT ToSurface(const RECT& logical) const;
   // A logical rectangle in surface pixels, clipped to the canvas.
   RECT Clipped(const RECT& logical) const;

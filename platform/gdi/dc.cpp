@@ -17,7 +17,7 @@ DcObject NewDc() {
 void AttachBitmap(DcObject& dc, HandleValue handle, BitmapObject& bitmap, HandleValue dcHandle) {
   dc.bitmap = handle;
   dc.target = bitmap.pixels;
-  dc.clip = RECT{0, 0, bitmap.pixels->width, bitmap.pixels->height};
+  dc.clip = RECT{0, 0, bitmap.pixels->DeviceWidth(), bitmap.pixels->DeviceHeight()};
   // The stock default bitmap may sit in any number of DCs; only real bitmaps are exclusive.
   if (!State().IsStock(handle)) {
     bitmap.selectedInto = dcHandle;
@@ -54,6 +54,7 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
     return nullptr;
   }
   DcObject dc = NewDc();
+  dc.pixelScale = surface->scale;
   dc.target = std::move(surface);
   dc.origin = origin;
   dc.clip = clip;
@@ -66,13 +67,16 @@ using namespace tapcel::gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
   auto& state = State();
-  if (hdc != nullptr && !state.Find<DcObject>(ValueOf(hdc))) {
+  const DcObject* compatible = hdc != nullptr ? state.Find<DcObject>(ValueOf(hdc)) : nullptr;
+  if (hdc != nullptr && compatible == nullptr) {
     return nullptr;
   }
   // Like the platform, a new memory DC holds a 1 x 1 default bitmap until one is selected.
   HandleValue defaultBitmap = state.Stock(kStockDefaultBitmap);
   DcObject dc = NewDc();
   dc.memory = true;
+  // Bitmaps made for it have the pixel density of the surface it is compatible with.
+  dc.pixelScale = compatible != nullptr ? compatible->pixelScale : 1;
   HandleValue handle = state.Add(std::move(dc));
   AttachBitmap(*state.Find<DcObject>(handle), defaultBitmap,
                *state.Find<BitmapObject>(defaultBitmap), handle);

@@ -1,4 +1,7 @@
 // Solid brushes, rectangle fills and single pixels.
+#include <optional>
+#include <utility>
+
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/object_table.h"
@@ -46,33 +49,35 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 
 namespace {
 
-// The surface pixel of a logical point, or null when it lies outside the DC's clip.
-std::uint32_t* PixelAt(HDC hdc, int x, int y) {
+// The surface pixels of a logical point (a block of them on a high-resolution surface), or
+// nothing when it lies outside the DC's clip.
+std::optional<std::pair<Canvas, RECT>> PixelsAt(HDC hdc, int x, int y) {
   auto canvas = CanvasOf(hdc);
   if (!canvas) {
-    return nullptr;
+    return std::nullopt;
   }
-  const int sx = x + canvas->origin.x;
-  const int sy = y + canvas->origin.y;
+  const RECT block = canvas->ToSurface(RECT{x, y, x + 1, y + 1});
   const RECT& c = canvas->clip;
-  if (sx < c.left || sy < c.top || sx >= c.right || sy >= c.bottom) {
-    return nullptr;
+  if (block.left < c.left || block.top < c.top || block.left >= c.right || block.top >= c.bottom) {
+    return std::nullopt;
   }
-  return &canvas->surface->At(sx, sy);
+  return std::make_pair(*canvas, block);
 }
 
 }  // namespace
 
+// A device pixel drawn as a block reads as the block's top-left pixel.
 COLORREF GetPixel(HDC hdc, int x, int y) {
-  const std::uint32_t* pixel = PixelAt(hdc, x, y);
-  return pixel == nullptr ? CLR_INVALID : tapcel::ColorrefFromPixel(*pixel);
+  const auto at = PixelsAt(hdc, x, y);
+  return !at ? CLR_INVALID
+             : tapcel::ColorrefFromPixel(at->first.surface->At(at->second.left, at->second.top));
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  std::uint32_t* pixel = PixelAt(hdc, x, y);
-  if (pixel == nullptr) {
+  auto at = PixelsAt(hdc, x, y);
+  if (!at) {
     return CLR_INVALID;
   }
-  *pixel = tapcel::PixelFromColorref(color);
+  at->first.Fill(at->second, tapcel::PixelFromColorref(color));
   return color & 0xFFFFFF;
 }

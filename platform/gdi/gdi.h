@@ -210,7 +210,9 @@ HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb);
 struct ArgbImage;
 std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
                                                std::vector<std::uint32_t> argb);
-HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image);
+// The icon is width x height device pixels (0: the image's size); an image of a whole multiple
+// of that size is drawn at that resolution on a high-resolution screen.
+HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image, int width = 0, int height = 0);
 // An icon from PNG file bytes (resources, theme icons); null when the bytes are not a PNG.
 HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size);
 // An icon of width x height (read from the PNG's header by the caller) from bytes that stay in
@@ -219,8 +221,8 @@ HICON CreateIconFromPng(const std::uint8_t* bytes, std::size_t size);
 HICON CreateIconFromResourcePng(const std::uint8_t* bytes, std::size_t size, int width, int height);
 // The icon's size; false for an unknown handle.
 bool GetIconSize(HICON icon, int* width, int* height);
-// The icon's straight 0xAARRGGBB pixels (e.g. for a window manager's icon property); false for
-// an unknown handle.
+// The icon's straight 0xAARRGGBB pixels and their size, which may be a multiple of its own
+// (e.g. for a window manager's icon property); false for an unknown handle.
 bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb);
 
 // A bitmap holding a copy of pixels (released with DeleteObject); null for an empty surface.

@@ -30,12 +30,15 @@ HICON AddIcon(ArgbImage image) {
   return AddSharedIcon(std::make_shared<const ArgbImage>(std::move(image)));
 }
 
-HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image) {
+HICON AddSharedIcon(std::shared_ptr<const ArgbImage> image, int width, int height) {
   if (!image || !ValidSize(image->width, image->height)) {
     return nullptr;
   }
-  const int width = image->width;
-  const int height = image->height;
+  width = width > 0 ? width : image->width;
+  height = height > 0 ? height : image->height;
+  if (!ValidSize(width, height)) {
+    return nullptr;
+  }
   return HandleOf<HICON>(State().Add(IconObject{std::move(image), width, height, nullptr, 0}));
 }
 
@@ -62,8 +65,8 @@ std::shared_ptr<const ArgbImage> MakeIconImage(int width, int height,
   return std::make_shared<const ArgbImage>(ArgbImage{width, height, std::move(argb)});
 }
 
-HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image) {
-  return AddSharedIcon(std::move(image));
+HICON CreateIconSharing(std::shared_ptr<const ArgbImage> image, int width, int height) {
+  return AddSharedIcon(std::move(image), width, height);
 }
 
 HICON CreateIconFromArgb(int width, int height, const std::uint32_t* argb) {
@@ -89,11 +92,18 @@ bool GetIconSize(HICON icon, int* width, int* height) {
 
 bool GetIconArgb(HICON icon, int* width, int* height, std::vector<std::uint32_t>* argb) {
   auto* object = Find<IconObject>(icon);
-  if (!object || !GetIconSize(icon, width, height)) {
+  if (!object) {
     return false;
   }
+  const ArgbImage& image = *IconImage(*object);
+  if (width) {
+    *width = image.width;
+  }
+  if (height) {
+    *height = image.height;
+  }
   if (argb) {
-    *argb = IconImage(*object)->argb;
+    *argb = image.argb;
   }
   return true;
 }
@@ -114,7 +124,10 @@ HICON CreateIconIndirect(ICONINFO* info) {
       !ValidSize(color->pixels->width, color->pixels->height)) {
     return nullptr;
   }
-  return AddIcon(ImageFromBitmaps(*color->pixels, mask ? mask->pixels.get() : nullptr));
+  const tapcel::Surface& pixels = *color->pixels;
+  return AddSharedIcon(std::make_shared<const ArgbImage>(
+                           ImageFromBitmaps(pixels, mask ? mask->pixels.get() : nullptr)),
+                       pixels.DeviceWidth(), pixels.DeviceHeight());
 }
 
 BOOL DestroyIcon(HICON icon) {
@@ -130,6 +143,6 @@ BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) {
   if (!object || !canvas) {
     return FALSE;
   }
-  DrawArgb(*canvas, x, y, *IconImage(*object));
+  DrawArgb(*canvas, x, y, object->width, object->height, *IconImage(*object));
   return TRUE;
 }

@@ -1,5 +1,6 @@
 // Image lists: a list of same-sized images, each the icon it was made from (shared, as neither
 // changes) or a scaled or flattened copy of it.
+#include <algorithm>
 #include <climits>
 
 #include "platform/gdi/argb_image.h"
@@ -52,8 +53,12 @@ int ImageList_ReplaceIcon(HIMAGELIST handle, int index, HICON icon) {
     return -1;
   }
   std::shared_ptr<const ArgbImage> image = IconImage(*source);
-  if (image->width != list->width || image->height != list->height) {
-    image = std::make_shared<const ArgbImage>(ScaleArgb(*image, list->width, list->height));
+  // An icon made at a multiple of its size for a high-resolution screen keeps that resolution.
+  const int density = PixelDensity(*image, source->width, source->height);
+  const int width = std::min(list->width * density, kMaxImageSide);
+  const int height = std::min(list->height * density, kMaxImageSide);
+  if (image->width != width || image->height != height) {
+    image = std::make_shared<const ArgbImage>(ScaleArgb(*image, width, height));
   }
   if (!KeepsTransparency(*list)) {
     image = std::make_shared<const ArgbImage>(Flatten(*image, list->backColor));
@@ -125,6 +130,6 @@ BOOL ImageList_Draw(HIMAGELIST handle, int index, HDC hdc, int x, int y, UINT st
   const ArgbImage& image = *list->images[static_cast<std::size_t>(index)];
   std::uint32_t backing = tapcel::PixelFromColorref(list->backColor);
   bool fill = !(style & ILD_TRANSPARENT) && list->backColor != CLR_NONE;
-  DrawArgb(*canvas, x, y, image, fill ? &backing : nullptr);
+  DrawArgb(*canvas, x, y, list->width, list->height, image, fill ? &backing : nullptr);
   return TRUE;
 }

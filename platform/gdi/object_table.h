@@ -40,8 +40,9 @@ struct FontObject {
 struct DcObject {
   bool memory = false;
   std::shared_ptr<Surface> target;  // a memory DC's selected bitmap, or the window's surface
-  POINT origin{0, 0};               // surface pixel of logical (0,0)
-  RECT clip{0, 0, 0, 0};            // surface pixels; a memory DC's is its bitmap's bounds
+  POINT origin{0, 0};               // device pixel of the surface at logical (0,0)
+  RECT clip{0, 0, 0, 0};            // device pixels; a memory DC's is its bitmap's bounds
+  int pixelScale = 1;               // of the surface it draws into, or was made compatible with
   HandleValue bitmap = 0;
   HandleValue brush = 0;
   HandleValue font = 0;

@@ -59,25 +59,31 @@ int RunWidth(TextStyle& style, std::u32string_view text) {
   return width;
 }
 
+// On a surface of scale N the glyphs are those of the em N times as large, placed where N times
+// the device pixel positions put them, so the text is as sharp as the screen while it keeps the
+// layout the program measured.
 void DrawRun(Canvas& canvas, TextStyle& style, const RunPlacement& place, std::u32string_view text,
              std::uint32_t pixel, int underline) {
   RECT clip = IntersectRects(place.clip, canvas.clip);
-  int baseline = place.top + style.metrics.ascent;
-  int x = place.x;
+  const int scale = canvas.scale;
+  const int drawnEm = std::min(style.em * scale, kMaxEmPixels);
+  int baseline = place.top + style.metrics.ascent * scale;
+  int pen = 0;  // device pixels from the run's left
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsLineBreak(text[i])) {
       continue;
     }
-    const Glyph& glyph = style.fonts->GlyphFor(style.em, text[i]);
-    int advance = place.advances ? place.advances[i] : glyph.advance;
+    const int advance =
+        place.advances ? place.advances[i] : style.fonts->GlyphFor(style.em, text[i]).advance;
     if (style.fonts->HasFace()) {
-      DrawGlyph(canvas, clip, glyph, x, baseline, pixel);
+      const int x = place.x + pen * scale;
+      DrawGlyph(canvas, clip, style.fonts->GlyphFor(drawnEm, text[i]), x, baseline, pixel);
       if (static_cast<int>(i) == underline) {
-        int y = baseline + std::max(1, style.metrics.descent / 2);
-        canvas.Fill(IntersectRects(RECT{x, y, x + advance, y + 1}, clip), pixel);
+        int y = baseline + std::max(1, style.metrics.descent / 2) * scale;
+        canvas.Fill(IntersectRects(RECT{x, y, x + advance * scale, y + scale}, clip), pixel);
       }
     }
-    x += advance;
+    pen += advance;
   }
 }
 

@@ -299,11 +299,14 @@ DWORD_PTR SHGetFileInfo(LPCWSTR path, DWORD /*fileAttributes*/, SHFILEINFO* psfi
     return 0;  // the layer answers icon requests only
   }
   const int large = GetSystemMetrics(SM_CXICON);
-  const int pixels = (flags & SHGFI_SMALLICON) != 0 ? large / 2 : large;
-  const auto image = tapcel::shell::ImageFor(tapcel::shell::ToUtf8(path), pixels);
+  const int side = (flags & SHGFI_SMALLICON) != 0 ? large / 2 : large;
+  // On a high-resolution screen the image is made at the screen's resolution, and the icon
+  // keeps its size in device pixels.
+  const int scale = tapcel::user::ScreenPixelScale();
+  const auto image = tapcel::shell::ImageFor(tapcel::shell::ToUtf8(path), side * scale);
   if (!image) {
     return 0;
   }
-  psfi->hIcon = tapcel::gdi::CreateIconSharing(image);
+  psfi->hIcon = tapcel::gdi::CreateIconSharing(image, side, side);
   return psfi->hIcon != nullptr ? 1 : 0;
 }

@@ -168,4 +168,9 @@ std::string NewStartupId(const std::string& programName) {
   return backend != nullptr ? backend->NewStartupId(programName) : std::string();
 }
 
+int ScreenPixelScale() {
+  tapcel::backend::Backend* backend = tapcel::backend::BackendInUse();
+  return backend != nullptr ? backend->PixelScale() : 1;
+}
+
 }  // namespace tapcel::user

@@ -119,7 +119,8 @@ Surface* EnsureSurface(Window* top) {
   if (!top->surface && top->ownsSurface) {
     int width = top->width;
     int height = top->height + top->footerHeight;
-    top->surface = std::make_shared<tapcel::Surface>(width, height, 0x00FFFFFF);
+    top->surface = std::make_shared<tapcel::Surface>(
+        tapcel::Surface::OfDevice(width, height, Backend().PixelScale(), 0x00FFFFFF));
     MarkDirty(top, RECT{0, 0, width, height});
   }
   return top->surface.get();
@@ -129,13 +130,15 @@ void ResizeSurface(Window* top) {
   int width = top->width;
   int height = top->height + top->footerHeight;
   // Without pixels yet there is nothing to keep: they are made at the size of their first use.
-  if (top->surface && (top->surface->width != width || top->surface->height != height)) {
-    auto resized = std::make_shared<tapcel::Surface>(width, height, 0x00FFFFFF);
+  if (top->surface &&
+      (top->surface->DeviceWidth() != width || top->surface->DeviceHeight() != height)) {
     const Surface& old = *top->surface;
-    const int keptWidth = std::min(width, old.width);
-    for (int y = 0; keptWidth > 0 && y < std::min(height, old.height); ++y) {
+    auto resized = std::make_shared<tapcel::Surface>(
+        tapcel::Surface::OfDevice(width, height, old.scale, 0x00FFFFFF));
+    const int keptWidth = std::min(resized->width, old.width);
+    for (int y = 0; keptWidth > 0 && y < std::min(resized->height, old.height); ++y) {
       std::copy_n(&old.pixels[static_cast<std::size_t>(y) * old.width], keptWidth,
-                  &resized->pixels[static_cast<std::size_t>(y) * width]);
+                  &resized->pixels[static_cast<std::size_t>(y) * resized->width]);
     }
     top->surface = resized;
     MarkDirty(top, RECT{0, 0, width, height});

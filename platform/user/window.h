@@ -310,6 +310,9 @@ std::uint32_t SurfaceIdOf(HWND hwnd);
 // window manager that prevents focus stealing give the new window the focus. Empty while the
 // program has no display open.
 std::string NewStartupId(const std::string& programName);
+// Pixels each way that the screen shows a device pixel as: what images made for the screen are
+// made at (1 while no window has been made).
+int ScreenPixelScale();
 
 // Windows alive now (program windows, not foreign handles), for leak checks in tests.
 int CountLiveWindows();

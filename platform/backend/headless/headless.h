@@ -14,8 +14,9 @@
 namespace tapcel::headless {
 
 // Resets the whole layer state (Layer().Reset()) and installs a fresh headless backend with a
-// screen of width x height pixels.
-void Install(int width = 480, int height = 640);
+// screen of width x height pixels, showing each device pixel as scale x scale pixels. Everything
+// below that takes or gives positions counts the display's pixels.
+void Install(int width = 480, int height = 640, int scale = 1);
 
 // Monitors on the virtual display (its coordinates; the display keeps its size): the screen is
 // then the one holding the pointer, and surfaces are placed from its origin. None: the whole

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/backend/factories.h"
+#include "platform/backend/pixel_scale.h"
 
 namespace tapcel::headless {
 namespace {
@@ -27,8 +28,10 @@ int OnDisplay(int position, int origin) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int width, int height)
-    : width_(width > 0 ? width : 480), height_(height > 0 ? height : 640) {}
+HeadlessBackend::HeadlessBackend(int width, int height, int scale)
+    : width_(width > 0 ? width : 480),
+      height_(height > 0 ? height : 640),
+      scale_(std::clamp(scale, 1, kMaxPixelScale)) {}
 
 HeadlessBackend::SurfaceRecord* HeadlessBackend::Lookup(backend::SurfaceId surface) {
   auto it = surfaces_.find(surface);
@@ -51,9 +54,11 @@ backend::SurfaceId HeadlessBackend::CreateSurface(const backend::SurfaceDesc& de
   record.originX = owner ? owner->originX : Screen().x;
   record.originY = owner ? owner->originY : Screen().y;
   record.desc = desc;
-  record.desc.x = OnDisplay(desc.x, record.originX);
-  record.desc.y = OnDisplay(desc.y, record.originY);
-  record.pixels = Surface(desc.width, desc.height);
+  record.desc.x = OnDisplay(backend::ToPixels(desc.x, scale_), record.originX);
+  record.desc.y = OnDisplay(backend::ToPixels(desc.y, scale_), record.originY);
+  record.desc.width = backend::ToPixels(desc.width, scale_);
+  record.desc.height = backend::ToPixels(desc.height, scale_);
+  record.pixels = Surface::OfDevice(desc.width, desc.height, scale_);
   surfaces_.emplace(id, std::move(record));
   zOrder_.push_back(id);
   return id;
@@ -92,12 +97,13 @@ void HeadlessBackend::MoveSurface(backend::SurfaceId surface, int x, int y, int 
   if (record == nullptr) {
     return;
   }
-  record->desc.x = OnDisplay(x, record->originX);
-  record->desc.y = OnDisplay(y, record->originY);
-  if (width != record->desc.width || height != record->desc.height) {
-    record->desc.width = width;
-    record->desc.height = height;
-    record->pixels = Surface(width, height);
+  record->desc.x = OnDisplay(backend::ToPixels(x, scale_), record->originX);
+  record->desc.y = OnDisplay(backend::ToPixels(y, scale_), record->originY);
+  if (backend::ToPixels(width, scale_) != record->desc.width ||
+      backend::ToPixels(height, scale_) != record->desc.height) {
+    record->desc.width = backend::ToPixels(width, scale_);
+    record->desc.height = backend::ToPixels(height, scale_);
+    record->pixels = Surface::OfDevice(width, height, scale_);
   }
 }
 
@@ -148,10 +154,11 @@ void HeadlessBackend::Present(backend::SurfaceId surface, const Surface& pixels,
     record->pixels = pixels;
     return;
   }
-  int x0 = std::max(0, changed.x);
-  int y0 = std::max(0, changed.y);
-  int x1 = std::min(pixels.width, changed.x + changed.width);
-  int y1 = std::min(pixels.height, changed.y + changed.height);
+  const backend::Rect area = backend::ToPixels(changed, pixels.scale);
+  int x0 = std::max(0, area.x);
+  int y0 = std::max(0, area.y);
+  int x1 = static_cast<int>(std::min<long long>(pixels.width, 0LL + area.x + area.width));
+  int y1 = static_cast<int>(std::min<long long>(pixels.height, 0LL + area.y + area.height));
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       record->pixels.At(x, y) = pixels.At(x, y);
@@ -304,8 +311,8 @@ Surface HeadlessBackend::ComposeScreen() const {
 
 namespace tapcel::backend {
 
-std::unique_ptr<Backend> CreateHeadlessBackend(int screenWidth, int screenHeight) {
-  return std::make_unique<headless::HeadlessBackend>(screenWidth, screenHeight);
+std::unique_ptr<Backend> CreateHeadlessBackend(int screenWidth, int screenHeight, int scale) {
+  return std::make_unique<headless::HeadlessBackend>(screenWidth, screenHeight, scale);
 }
 
 }  // namespace tapcel::backend

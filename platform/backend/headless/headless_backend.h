@@ -18,7 +18,7 @@ namespace tapcel::headless {
 class HeadlessBackend : public backend::Backend {
  public:
   struct SurfaceRecord {
-    backend::SurfaceDesc desc;  // x and y on the whole virtual display
+    backend::SurfaceDesc desc;  // in the display's pixels; x and y on the whole display
     int originX = 0;            // where the screen it was made on lies on the display
     int originY = 0;
     bool visible = false;
@@ -34,7 +34,8 @@ class HeadlessBackend : public backend::Backend {
     std::string instanceKey;  // the claim its process holds; empty: none
   };
 
-  HeadlessBackend(int width, int height);
+  // A display of width x height pixels that shows each device pixel as scale x scale of them.
+  HeadlessBackend(int width, int height, int scale = 1);
 
   backend::SurfaceId CreateSurface(const backend::SurfaceDesc& desc) override;
   void SetTitle(backend::SurfaceId surface, const std::u16string& title) override;
@@ -47,8 +48,9 @@ class HeadlessBackend : public backend::Backend {
   void SetTextInput(backend::SurfaceId surface, bool enabled) override;
   void SetIcons(backend::SurfaceId surface, const std::vector<backend::IconPixels>& icons) override;
   bool WaitInput(backend::InputEvent& event, int timeoutMs) override;
-  int ScreenWidth() override { return Screen().width; }
-  int ScreenHeight() override { return Screen().height; }
+  int ScreenWidth() override { return Screen().width / scale_; }
+  int ScreenHeight() override { return Screen().height / scale_; }
+  int PixelScale() override { return scale_; }
   backend::ForeignId FindForeignWindow(const std::u16string* className,
                                        const std::u16string* title) override;
   bool RaiseForeignWindow(backend::ForeignId window) override;
@@ -87,6 +89,7 @@ class HeadlessBackend : public backend::Backend {
 
   int width_;
   int height_;
+  int scale_;
   std::vector<backend::Monitor> monitors_;  // none: the whole display is one screen
   std::optional<backend::Point> pointer_;
   backend::SurfaceId nextSurface_ = 1;

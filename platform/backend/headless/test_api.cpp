@@ -5,6 +5,7 @@
 #include "platform/backend/factories.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/pixel_scale.h"
 #include "platform/base/layer_state.h"
 
 namespace tapcel::headless {
@@ -39,9 +40,9 @@ backend::InputEvent KeyEvent(backend::InputKind kind, int virtualKey, bool repea
 
 }  // namespace
 
-void Install(int width, int height) {
+void Install(int width, int height, int scale) {
   Layer().Reset();
-  backend::InstallBackend(backend::CreateHeadlessBackend(width, height));
+  backend::InstallBackend(backend::CreateHeadlessBackend(width, height, scale));
 }
 
 bool Installed() {
@@ -96,8 +97,8 @@ bool InjectButton(int x, int y, bool down) {
   backend::InputEvent event;
   event.kind = down ? backend::InputKind::ButtonDown : backend::InputKind::ButtonUp;
   event.surface = id;
-  event.x = x - record->desc.x;
-  event.y = y - record->desc.y;
+  event.x = backend::ToDevice(x - record->desc.x, backend.PixelScale());
+  event.y = backend::ToDevice(y - record->desc.y, backend.PixelScale());
   event.button = 1;
   backend.Queue(event);
   return true;
@@ -115,8 +116,8 @@ bool InjectWheel(int x, int y, int notches) {
       backend::InputEvent event;
       event.kind = down ? backend::InputKind::ButtonDown : backend::InputKind::ButtonUp;
       event.surface = id;
-      event.x = x - record->desc.x;
-      event.y = y - record->desc.y;
+      event.x = backend::ToDevice(x - record->desc.x, backend.PixelScale());
+      event.y = backend::ToDevice(y - record->desc.y, backend.PixelScale());
       event.button = notches > 0 ? 4 : 5;
       backend.Queue(event);
     }

@@ -3,6 +3,8 @@
 #include <sys/socket.h>
 #include "platform/backend/x11/xlib.h"
 
+#include "platform/backend/x11/pixel_scale_rule.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -78,7 +80,13 @@ std::unique_ptr<Connection> Connection::Open() {
   return connection;
 }
 
-Connection::Connection(Display* display) : display_(display) {}
+// XOpenDisplay has read the resources already: the scale costs no round trip.
+Connection::Connection(Display* display)
+    : display_(display),
+      pixelScale_(PixelScaleFor(
+          std::getenv("TAPCEL_SCALE"),
+          XftDpiOf(XResourceManagerString(display) != nullptr ? XResourceManagerString(display)
+                                                              : ""))) {}
 
 void Connection::AttachToDisplay() {
   auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));

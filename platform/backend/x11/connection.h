@@ -28,6 +28,8 @@ class Connection {
   int screen() const { return DefaultScreen(display_); }
   Window root() const { return RootWindow(display_, screen()); }
   int fd() const { return ConnectionNumber(display_); }
+  // Pixels each way that a device pixel is shown as on this display (pixel_scale_rule.h).
+  int pixelScale() const { return pixelScale_; }
 
   Atom Intern(const std::string& name);
 
@@ -50,6 +52,7 @@ class Connection {
   void AttachToDisplay();
 
   Display* display_;
+  int pixelScale_;
   std::unordered_map<std::string, Atom> atoms_;
   bool commonAtomsFetched_ = false;
   bool keyboardExtensionAsked_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/backend/x11/xlib.h"
 
+#include "platform/backend/pixel_scale.h"
 #include "platform/backend/x11/focus_rule.h"
 #include "platform/backend/x11/keymap.h"
 
@@ -144,7 +145,7 @@ void InputTranslator::TranslateExpose(const XExposeEvent& expose, SurfaceId surf
     return;
   }
   InputEvent event = EventFor(InputKind::Expose, surface);
-  event.area = area;
+  event.area = CoveringDevice(area, connection_.pixelScale());
   out.push_back(event);
 }
 
@@ -219,8 +220,8 @@ void InputTranslator::Translate(XEvent& event, std::deque<InputEvent>& out) {
     case ButtonRelease: {
       InputEvent e = EventFor(
           event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp, surface);
-      e.x = event.xbutton.x;
-      e.y = event.xbutton.y;
+      e.x = ToDevice(event.xbutton.x, connection_.pixelScale());
+      e.y = ToDevice(event.xbutton.y, connection_.pixelScale());
       e.button = static_cast<int>(event.xbutton.button);
       e.modifiers = ModifiersOf(event.xbutton.state);
       e.time = static_cast<std::uint32_t>(event.xbutton.time);  // the server's clock
@@ -229,8 +230,8 @@ void InputTranslator::Translate(XEvent& event, std::deque<InputEvent>& out) {
     }
     case MotionNotify: {
       InputEvent e = EventFor(InputKind::PointerMove, surface);
-      e.x = event.xmotion.x;
-      e.y = event.xmotion.y;
+      e.x = ToDevice(event.xmotion.x, connection_.pixelScale());
+      e.y = ToDevice(event.xmotion.y, connection_.pixelScale());
       e.modifiers = ModifiersOf(event.xmotion.state);
       out.push_back(e);
       break;

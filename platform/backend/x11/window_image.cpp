@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/backend/pixel_scale.h"
+
 namespace tapcel::backend::x11 {
 namespace {
 
@@ -130,15 +132,17 @@ void WindowImage::Present(const Surface& pixels, const Rect& changed) {
   if (!Allocate(pixels.width, pixels.height)) {
     return;
   }
+  // The layer counts device pixels; the surface holds the screen's.
+  const Rect changedPixels =
+      Intersect(ToPixels(changed, pixels.scale), pixels.width, pixels.height);
   // Straight from the surface, only the changed part: the layer marks the whole surface
   // changed when it is new or resized, and an exposed part it presents again (Repaint has no
   // pixels of its own to show then).
-  if (PutFromSurface(pixels, Intersect(changed, pixels.width, pixels.height))) {
+  if (PutFromSurface(pixels, changedPixels)) {
     return;
   }
   // A new image holds nothing yet, so the first present after a resize copies it all.
-  Rect area = resized || !filled_ ? Rect{0, 0, pixels.width, pixels.height}
-                                  : Intersect(changed, pixels.width, pixels.height);
+  Rect area = resized || !filled_ ? Rect{0, 0, pixels.width, pixels.height} : changedPixels;
   if (area.width == 0 || area.height == 0) {
     return;
   }

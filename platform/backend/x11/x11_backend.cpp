@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "platform/backend/factories.h"
+#include "platform/backend/pixel_scale.h"
 #include "platform/backend/x11/foreign_windows.h"
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/startup_notification.h"
@@ -80,9 +81,12 @@ SurfaceId X11Backend::CreateSurface(const SurfaceDesc& desc) {
   SurfaceRecord record;
   record.originX = owner ? owner->originX : Screen().x;
   record.originY = owner ? owner->originY : Screen().y;
+  const int scale = connection_->pixelScale();
   SurfaceDesc placed = desc;
-  placed.x = OnRoot(desc.x, record.originX);
-  placed.y = OnRoot(desc.y, record.originY);
+  placed.x = OnRoot(ToPixels(desc.x, scale), record.originX);
+  placed.y = OnRoot(ToPixels(desc.y, scale), record.originY);
+  placed.width = ToPixels(desc.width, scale);
+  placed.height = ToPixels(desc.height, scale);
   record.window = CreateSurfaceWindow(*connection_, placed, owner ? owner->window : None);
   if (!startupId_.empty() && owner == nullptr) {
     SetStartupId(*connection_, record.window, startupId_);
@@ -127,7 +131,10 @@ void X11Backend::MoveSurface(SurfaceId surface, int x, int y, int width, int hei
   if (record == nullptr) {
     return;
   }
-  record->place = ClampToX(OnRoot(x, record->originX), OnRoot(y, record->originY), width, height);
+  const int scale = connection_->pixelScale();
+  record->place = ClampToX(OnRoot(ToPixels(x, scale), record->originX),
+                           OnRoot(ToPixels(y, scale), record->originY), ToPixels(width, scale),
+                           ToPixels(height, scale));
   SetPlacementHints(*connection_, record->window, record->place);
   XMoveResizeWindow(connection_->display(), record->window, record->place.x, record->place.y,
                     static_cast<unsigned>(record->place.width),
@@ -309,11 +316,15 @@ const Rect& X11Backend::Screen() {
 }
 
 int X11Backend::ScreenWidth() {
-  return Screen().width;
+  return Screen().width / connection_->pixelScale();
 }
 
 int X11Backend::ScreenHeight() {
-  return Screen().height;
+  return Screen().height / connection_->pixelScale();
+}
+
+int X11Backend::PixelScale() {
+  return connection_->pixelScale();
 }
 
 ForeignId X11Backend::FindForeignWindow(const std::u16string* className,

@@ -34,6 +34,7 @@ class X11Backend final : public Backend {
   bool WaitInput(InputEvent& event, int timeoutMs) override;
   int ScreenWidth() override;
   int ScreenHeight() override;
+  int PixelScale() override;
   ForeignId FindForeignWindow(const std::u16string* className,
                               const std::u16string* title) override;
   bool RaiseForeignWindow(ForeignId window) override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 // Before X.h, whose macros take the names of the backend's input kinds.
+#include "platform/backend/pixel_scale.h"
 #include "platform/backend/screen_choice.h"
 
 // After gtest: X.h defines None as a macro.
@@ -17,6 +18,7 @@
 #include "platform/backend/x11/instance_name.h"
 #include "platform/backend/x11/keymap.h"
 #include "platform/backend/x11/keys_from_elsewhere.h"
+#include "platform/backend/x11/pixel_scale_rule.h"
 #include "platform/backend/x11/startup_notification.h"
 #include "platform/backend/x11/utf.h"
 
@@ -238,6 +240,80 @@ TEST(StartupNotificationTest, TheRemoveMessageIsQuotedZeroEndedAndCutIn20BytePie
     EXPECT_EQ(joined.substr(0, c.text.size()), c.text);
     EXPECT_EQ(joined.find_first_not_of('\0', c.text.size()), std::string::npos);  // zero padding
   }
+}
+
+struct ScaleCase {
+  const char* tapcelScale;
+  std::optional<double> dpi;
+  int scale;
+};
+
+TEST(PixelScale, ComesFromTapcelScaleElseFromXftDpi) {
+  const ScaleCase cases[] = {
+      {nullptr, std::nullopt, 1},
+      {nullptr, 96, 1},
+      {nullptr, 143.9, 1},
+      {nullptr, 144, 2},
+      {nullptr, 192, 2},
+      {nullptr, 239, 2},
+      {nullptr, 240, 3},
+      {nullptr, 288, 3},
+      {nullptr, 5000, 8},
+      {"2", std::nullopt, 2},
+      {"1", 192, 1},
+      {"3", 96, 3},
+      {"8", std::nullopt, 8},
+      {"0", 192, 2},
+      {"9", 96, 1},
+      {"1.5", 96, 1},
+      {"", 192, 2},
+      {"2x", 96, 1},
+      {"-2", 96, 1},
+      {" 2", 96, 1},
+  };
+  for (const ScaleCase& c : cases) {
+    EXPECT_EQ(PixelScaleFor(c.tapcelScale, c.dpi), c.scale)
+        << (c.tapcelScale ? c.tapcelScale : "(unset)") << " " << c.dpi.value_or(-1);
+  }
+}
+
+TEST(PixelScale, XftDpiIsReadFromTheResourceString) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"", std::nullopt},
+      {"Xft.dpi:\t192\n", 192},
+      {"Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
+      {"Xft.dpi: 120.5", 120.5},
+      {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192},  // the last one set
+      {"Xft.dpi:\tlarge\n", std::nullopt},
+      {"Xft.dpi:\t-192\n", std::nullopt},
+      {"Xft.dpi:\t0\n", std::nullopt},
+      {"Xft.dpi:\tnan\n", std::nullopt},
+      {"*dpi:\t192\n", std::nullopt},
+      {"Xft.dpix:\t192\n", std::nullopt},
+      {"Xft.dpi", std::nullopt},
+  };
+  for (const auto& [resources, dpi] : cases) {
+    EXPECT_EQ(XftDpiOf(resources), dpi) << resources;
+  }
+}
+
+TEST(PixelScale, DevicePixelsAndPixelsConvertBothWays) {
+  EXPECT_EQ(ToDevice(0, 2), 0);
+  EXPECT_EQ(ToDevice(1, 2), 0);
+  EXPECT_EQ(ToDevice(559, 2), 279);
+  EXPECT_EQ(ToDevice(-1, 2), -1);
+  EXPECT_EQ(ToDevice(-2, 2), -1);
+  EXPECT_EQ(ToDevice(-3, 2), -2);
+  EXPECT_EQ(ToPixels(1 << 30, 8), INT_MAX);
+  EXPECT_EQ(ToPixels(-(1 << 30), 8), INT_MIN);
+  const Rect covered = CoveringDevice(Rect{3, 5, 4, 1}, 2);  // pixels 3..6 and row 5
+  EXPECT_EQ(covered.x, 1);
+  EXPECT_EQ(covered.y, 2);
+  EXPECT_EQ(covered.width, 3);   // device columns 1, 2, 3
+  EXPECT_EQ(covered.height, 1);  // device row 2
+  const Rect whole = CoveringDevice(Rect{0, 0, 560, 750}, 2);
+  EXPECT_EQ(whole.width, 280);
+  EXPECT_EQ(whole.height, 375);
 }
 
 }  // namespace
