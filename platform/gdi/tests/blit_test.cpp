@@ -1,6 +1,10 @@
 // BitBlt and StretchBlt between memory DCs and surface DCs.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
+#include <utility>
+
 #include "platform/base/layer_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/testing.h"
@@ -89,3 +93,58 @@ TEST_F(GdiBlit, OverlappingCopyWithinOneSurfaceReadsTheOriginalPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window surface of scale 2 and a memory DC made compatible with it, as a paint makes them.
+struct ScaledPair {
+  std::shared_ptr<tapcel::Surface> window =
+      std::make_shared<tapcel::Surface>(tapcel::Surface::OfDevice(20, 20, 2, 0x090909));
+  HDC windowDc = tapcel::gdi::CreateSurfaceDC(window, POINT{0, 0}, RECT{0, 0, 20, 20});
+  HDC memoryDc = CreateCompatibleDC(windowDc);
+  HBITMAP bitmap = CreateCompatibleBitmap(windowDc, 10, 10);
+  ScaledPair() { SelectObject(memoryDc, bitmap); }
+  ~ScaledPair() {
+    DeleteDC(memoryDc);
+    DeleteDC(windowDc);
+    DeleteObject(bitmap);
+  }
+};
+
+}  // namespace
+
+TEST_F(GdiBlit, OnAScaledSurfaceDevicePixelsAreBlocksAndCopiesKeepTheResolution) {
+  ScaledPair p;
+  const tapcel::Surface& bits = *tapcel::gdi::BitmapSurface(p.bitmap);
+  EXPECT_EQ(bits.width, 20) << "a compatible bitmap has its DC's pixel density";
+  EXPECT_EQ(bits.scale, 2);
+  EXPECT_EQ(SetPixel(p.memoryDc, 3, 4, RGB(1, 2, 3)), RGB(1, 2, 3));
+  for (auto [x, y] : {std::pair{6, 8}, {7, 8}, {6, 9}, {7, 9}}) {
+    EXPECT_EQ(SurfaceColor(bits, x, y), RGB(1, 2, 3)) << "the device pixel's block " << x << y;
+  }
+  EXPECT_NE(SurfaceColor(bits, 8, 8), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(p.memoryDc, 3, 4), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(p.memoryDc, 10, 0), CLR_INVALID) << "outside the 10 device pixels";
+
+  // Pixels finer than a device pixel survive a copy between surfaces of one density.
+  const_cast<tapcel::Surface&>(bits).At(1, 0) = 0x00ABCDEF;
+  ASSERT_TRUE(BitBlt(p.windowDc, 5, 5, 10, 10, p.memoryDc, 0, 0, SRCCOPY));
+  EXPECT_EQ(p.window->At(11, 10), 0x00ABCDEFu);
+  EXPECT_EQ(SurfaceColor(*p.window, 16, 18), RGB(1, 2, 3)) << "device (3, 4) at (5, 5)";
+  EXPECT_EQ(SurfaceColor(*p.window, 9, 9), RGB(9, 9, 9)) << "left of the copy";
+
+  // From an ordinary bitmap each pixel becomes a block.
+  MemoryCanvas plain(4, 4, RGB(200, 0, 0));
+  ASSERT_TRUE(BitBlt(p.windowDc, 0, 0, 4, 4, plain.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(tapcel::gdi::testing::AreaIs(*p.window, RECT{0, 0, 8, 8}, RGB(200, 0, 0)));
+}
+
+TEST_F(GdiBlit, AWildPositionOnAScaledSurfaceIsClippedNotOverflowed) {
+  ScaledPair p;
+  RECT wild{INT_MAX - 4, INT_MIN + 4, INT_MAX, INT_MIN + 8};
+  HBRUSH brush = CreateSolidBrush(RGB(7, 7, 7));
+  EXPECT_EQ(FillRect(p.windowDc, &wild, brush), 1);
+  DeleteObject(brush);
+  EXPECT_TRUE(BitBlt(p.windowDc, INT_MAX - 2, 0, 2, 2, p.memoryDc, INT_MIN + 1, 0, SRCCOPY));
+  EXPECT_EQ(tapcel::gdi::testing::CountColor(*p.window, RECT{0, 0, 40, 40}, RGB(7, 7, 7)), 0);
+}
