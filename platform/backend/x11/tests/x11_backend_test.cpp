@@ -632,6 +632,42 @@ TEST_P(X11BackendTest, TheScreenIsThePointersMonitorWithItsOrigin) {
   EXPECT_TRUE(WaitForPosition(window, 512, 100));
 }
 
+// With TAPCEL_SCALE=2 each device pixel is a 2 x 2 block on the screen: positions and sizes
+// given in device pixels double, the screen reads half as large, only the changed device
+// pixels' blocks are sent, and a click comes back in device pixels.
+TEST_P(X11BackendTest, AtScaleTwoADevicePixelIsATwoByTwoBlockOnTheScreen) {
+  setenv("TAPCEL_SCALE", "2", 1);
+  backend_ = CreateX11Backend();
+  unsetenv("TAPCEL_SCALE");
+  ASSERT_NE(backend_, nullptr);
+  ASSERT_EQ(backend_->PixelScale(), 2);
+  EXPECT_EQ(backend_->ScreenWidth(), DisplayWidth(observer_, DefaultScreen(observer_)) / 2);
+  SurfaceId surface = OpenFocused(50, 60, 100, 80, kFill);
+  ForeignId window = backend_->ForeignIdOf(surface);
+  EXPECT_TRUE(WaitForPosition(window, 100, 120));
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(observer_, static_cast<Window>(window), &attributes);
+  EXPECT_EQ(attributes.width, 200);
+  EXPECT_EQ(attributes.height, 160);
+
+  Surface pixels = Surface::OfDevice(100, 80, 2, kFill);
+  pixels.At(3, 1) = kMark;  // one pixel of device pixel (1, 0)
+  pixels.At(6, 6) = kMark;  // not in the changed rectangle: not sent
+  Present(surface, pixels, {1, 0, 1, 1});
+  EXPECT_TRUE(WaitForPixel(window, 3, 1, kMark));
+  EXPECT_TRUE(WaitForPixel(window, 2, 1, kFill));
+  EXPECT_TRUE(WaitForPixel(window, 199, 159, kFill));
+  std::uint32_t unsent = 0;
+  EXPECT_TRUE(PixelAt(window, 6, 6, unsent));
+  EXPECT_EQ(unsent, kFill);
+
+  const std::string id = std::to_string(window);
+  Run("xdotool mousemove --window " + id + " 41 21 click 1");
+  EXPECT_TRUE(WaitFor([surface](const InputEvent& e) {
+    return e.kind == InputKind::ButtonDown && e.surface == surface && e.x == 20 && e.y == 10;
+  })) << "pixel (41, 21) is device pixel (20, 10)";
+}
+
 INSTANTIATE_TEST_SUITE_P(Display, X11BackendTest, testing::Values(TAPCEL_X11_TEST_DISPLAY),
                          [](const testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param) == "TAPCEL_DISPLAY_WM"

@@ -157,7 +157,8 @@ SurfaceId X11BackendTest::OpenFocused(int x, int y, int width, int height, std::
   desc.height = height;
   SurfaceId surface = backend_->CreateSurface(desc);
   backend_->ShowSurface(surface, true);
-  Present(surface, Surface(width, height, fill), {0, 0, width, height});
+  Present(surface, Surface::OfDevice(width, height, backend_->PixelScale(), fill),
+          {0, 0, width, height});
   backend_->FocusSurface(surface);
   EXPECT_TRUE(WaitFor(InputKind::FocusIn, surface)) << "no FocusIn after showing";
   return surface;
