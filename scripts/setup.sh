@@ -9,7 +9,8 @@ TAPCEL_BUILD_PACKAGES="cmake g++ make pkg-config libx11-dev libx11-xcb-dev libxc
   adwaita-icon-theme shared-mime-info librsvg2-2 xvfb x11-utils libgtk-3-dev
   librsvg2-common"
 TAPCEL_TEST_PACKAGES="libgtest-dev libbenchmark-dev libxrandr-dev xdotool openbox clang clang-format libclang-rt-14-dev
-  python3 desktop-file-utils dpkg-dev lintian xbindkeys xfwm4 metacity dbus-daemon"
+  python3 desktop-file-utils dpkg-dev lintian xbindkeys xfwm4 metacity dbus-daemon i3-wm xfce4-settings
+  xfconf"
 
 tapcel_install_packages() {
   local wanted="$*" missing=""
