@@ -15,6 +15,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/base/layer_state.h"
 #include "platform/crt/utf.h"
+#include "platform/shell/tests/shell_fixture.h"
 #include "programlist/program_list.h"
 
 namespace {
@@ -33,6 +34,42 @@ constexpr std::uint32_t kIconRed = 0xE01010;
 constexpr int kScreenWidth = 480;
 constexpr int kScreenHeight = 640;
 constexpr int kEdge = 2;  // DrawEdge's frame: two rings of one pixel
+
+constexpr std::uint32_t kBrowserOrange = 0xFF8000;
+constexpr std::uint32_t kMailTeal = 0x008080;
+
+// A private desktop for the whole process, set before GIO is first used: an icon theme and the
+// default applications of two URL schemes, each with an icon of its own colour, so that what a
+// URL entry's cell shows never depends on the machine's browser or mail program.
+class UrlDesktop : public testing::Environment {
+ public:
+  void SetUp() override {
+    tapcel::shell::testing::ShellFixture& f = tapcel::shell::testing::ShellFixture::Get();
+    f.WriteFile("data/icons/TapcelTest/index.theme",
+                "[Icon Theme]\nName=Tapcel Test\nInherits=hicolor\nDirectories=64x64/apps\n"
+                "[64x64/apps]\nSize=64\nType=Fixed\n");
+    const struct {
+      const char* app;
+      const char* scheme;
+      std::uint32_t colour;
+    } handlers[] = {{"tapcel-browser", "https", kBrowserOrange},
+                    {"tapcel-mail", "mailto", kMailTeal}};
+    std::string mimeapps = "[Default Applications]\n";
+    for (const auto& h : handlers) {
+      const std::string app = h.app;
+      f.WritePng("data/icons/TapcelTest/64x64/apps/" + app + ".png", kIconSize,
+                 0xFF000000 | h.colour);
+      f.WriteFile("bin/" + app, "#!/bin/sh\n", true);  // GIO passes over an Exec not in PATH
+      f.WriteFile("data/applications/" + app + ".desktop",
+                  "[Desktop Entry]\nType=Application\nName=" + app + "\nIcon=" + app +
+                      "\nExec=" + app + " %u\nMimeType=x-scheme-handler/" + h.scheme + ";\n");
+      mimeapps += std::string("x-scheme-handler/") + h.scheme + "=" + app + ".desktop\n";
+    }
+    f.WriteFile("config/mimeapps.list", mimeapps);
+  }
+  void TearDown() override { tapcel::shell::testing::ShellFixture::Get().Remove(); }
+};
+testing::Environment* const kUrlDesktop = testing::AddGlobalTestEnvironment(new UrlDesktop);
 
 struct Entry {
   std::string name;
@@ -220,6 +257,47 @@ TEST_F(LauncherWindow, AListWrittenWithCrLfShowsItsIcons) {
     tapcel::headless::InjectFocusToOtherProgram();
   }});
   EXPECT_EQ(icon, kIconRed) << "the path ends at its line's CR LF";
+}
+
+// A URL's cell shows the icon of its scheme's default application, 64 x 64 at the icon's inset;
+// a scheme no application takes shows fill and edge only, and the entry after it still gets its
+// own icon.
+TEST_F(LauncherWindow, AUrlEntryShowsTheIconOfItsSchemesApplication) {
+  const struct {
+    const char* url;
+    std::uint32_t icon;  // the button face where the cell shows none
+  } cases[] = {
+      {"https://example.org/", kBrowserOrange},
+      {"tapcel-nothing:somewhere", kButtonFace},
+      {"mailto:someone@example.org", kMailTeal},
+  };
+  std::vector<Entry> entries;
+  for (const auto& c : cases) {
+    entries.push_back({c.url, c.url, ""});
+  }
+  WriteList(entries);
+  struct Seen {
+    std::uint32_t first, last, before, after;
+  };
+  std::vector<Seen> seen;
+  Run({[&] {
+    for (int k = 0; k < static_cast<int>(std::size(cases)); ++k) {
+      const int first = kIconInset, last = kIconInset + kIconSize - 1;
+      seen.push_back({Client(CellLeft(k) + first, CellTop(k) + first),
+                      Client(CellLeft(k) + last, CellTop(k) + last),
+                      Client(CellLeft(k) + first - 1, CellTop(k) + kHalfCell),
+                      Client(CellLeft(k) + last + 1, CellTop(k) + kHalfCell)});
+    }
+    tapcel::headless::InjectFocusToOtherProgram();
+  }});
+  ASSERT_EQ(seen.size(), std::size(cases));
+  for (std::size_t k = 0; k < seen.size(); ++k) {
+    SCOPED_TRACE(cases[k].url);
+    EXPECT_EQ(seen[k].first, cases[k].icon) << "the icon's top left pixel";
+    EXPECT_EQ(seen[k].last, cases[k].icon) << "the icon's bottom right pixel";
+    EXPECT_EQ(seen[k].before, kButtonFace) << "the fill left of the icon";
+    EXPECT_EQ(seen[k].after, kButtonFace) << "the fill right of the icon";
+  }
 }
 
 TEST_F(LauncherWindow, ADigitOnAnEmptyCellMovesTheHighlightAtOnce) {
