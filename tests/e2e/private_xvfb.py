@@ -23,12 +23,12 @@ def lock_owner(n):
         return 0
 
 
-def start_xvfb():
+def start_xvfb(screen="1024x768x24"):
     """A private Xvfb, once it answers; another script may take the same free number at the same
     moment, so the server that answers must be the one whose lock names this process."""
     for _ in range(5):
         n = free_display()
-        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten",
+        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", screen, "-nolisten",
                                    "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for _ in range(100):
             if server.poll() is not None:
