@@ -19,6 +19,11 @@
 # starts (3), TAPCEL_BENCH_ENTRIES the short list's length (36, the most the settings editor
 # reads), TAPCEL_BENCH_LONG_LISTS the long lists' lengths ("1000 10000"; empty for none). What is
 # missing from BUILD_DIR is built first.
+# Beside the warm row, the launcher installed by `cmake --install` into a prefix of its own and
+# started through PREFIX/bin/Tapcel_es, its list beside the installed program.
+# TAPCEL_BENCH_SCALE=N runs every row on a screen N times as large each way with TAPCEL_SCALE=N:
+# the launcher and the layer's program draw each pixel as an N x N block, and the baseline paints
+# a window N times as large.
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=${1:-$root/build}
@@ -28,6 +33,8 @@ warmup=${TAPCEL_BENCH_WARMUP:-3}
 entries=${TAPCEL_BENCH_ENTRIES:-36}
 long_lists=${TAPCEL_BENCH_LONG_LISTS-1000 10000}
 rounds=4
+scale=${TAPCEL_BENCH_SCALE:-1}
+export TAPCEL_SCALE=$scale
 source "$root/scripts/setup.sh"
 
 bench=$build/bench/startup
@@ -131,6 +138,17 @@ add_row "Tapcel_es, $entries entries, warm" "$folder/warm/Tapcel_es" launcher
 warm_row=$((${#labels[@]} - 1))
 long_row_of[warm,$entries]=$warm_row
 add_long_rows Tapcel_es "$launcher" warm
+# The installed tree, as a package or `cmake --install` lays it out; the list lies beside the
+# installed program, whose folder the user may write here.
+installed_row=""
+if cmake --install "$build" --prefix "$folder/prefix" >/dev/null 2>&1 &&
+  [ -x "$folder/prefix/bin/Tapcel_es" ]; then
+  make_launcher_folder "$folder/installed-list" "$launcher"
+  cp "$folder/installed-list/tapcel.ini" "$folder/prefix/lib/tapcel/"
+  add_row "Tapcel_es installed, through PREFIX/bin, $entries entries, warm" \
+    "$folder/prefix/bin/Tapcel_es" launcher
+  installed_row=$((${#labels[@]} - 1))
+fi
 make_launcher_folder "$folder/first" "$launcher"
 first_cache=$folder/cache/${#labels[@]}
 add_row "Tapcel_es, first start (empty cache folder)" "$folder/first/Tapcel_es" launcher \
@@ -141,7 +159,7 @@ add_row "Tapcel_es, one listed file changed" "$folder/changed/Tapcel_es" launche
 
 # times_of ROW COUNT WARMUP: one time a line (microseconds).
 times_of() {
-  local options=(--frame "${frames[$1]}")
+  local options=(--frame "${frames[$1]}" --scale "$scale")
   [ -n "${befores[$1]}" ] && options+=(--before "${befores[$1]}")
   XDG_CACHE_HOME=$folder/cache/$1 "$watch" "${options[@]}" "$2" "$3" -- "${programs[$1]}"
 }
@@ -194,7 +212,7 @@ cells() {
 
 # A server of its own (started with -noreset: without it every new client waits for the
 # server's reset after the last one left).
-tapcel_start_xvfb 1024x768 || { echo "Xvfb did not start"; exit 1; }
+tapcel_start_xvfb "$((1024 * scale))x$((768 * scale))" || { echo "Xvfb did not start"; exit 1; }
 pids+=("$TAPCEL_XVFB_PID")
 export DISPLAY=$TAPCEL_XVFB_DISPLAY
 
@@ -209,11 +227,11 @@ done
 # openbox names itself before it has finished setting up, and a window mapped in between may
 # never be shown: the first rows start once an uncounted start has shown its frame.
 sleep 0.5
-for _ in 1 2 3; do "$watch" 1 0 -- "$baseline" >/dev/null 2>&1 && break; done
+for _ in 1 2 3; do "$watch" --scale "$scale" 1 0 -- "$baseline" >/dev/null 2>&1 && break; done
 echo "measuring with openbox" >&2
 measure_all openbox || exit 1
 
-echo "exec to the first whole frame, ms: median and interquartile range of $runs starts a row"
+echo "exec to the first whole frame at scale $scale, ms: median and interquartile range of $runs starts a row"
 echo "(in $rounds alternating rounds, after $warmup warm-up starts and one before each later round),"
 echo "ratio of medians to the baseline's"
 echo
@@ -224,7 +242,7 @@ for i in "${!labels[@]}"; do
 done
 echo
 goal() {
-  local m=${median_of[$1,$warm_row]:-}
+  local m=${median_of[$1,${2:-$warm_row}]:-}
   [ -n "$m" ] || { echo "no whole frame"; return; }
   local r
   r=$(ratio "$m" "${median_of[$1,0]}")
@@ -232,6 +250,10 @@ goal() {
 }
 echo "goal, the launcher's warm start within 1.5 x the baseline: without a window manager" \
   "$(goal bare), with openbox $(goal openbox)"
+if [ -n "$installed_row" ]; then
+  echo "goal, the installed launcher's warm start within 1.5 x the baseline: without a window" \
+    "manager $(goal bare "$installed_row"), with openbox $(goal openbox "$installed_row")"
+fi
 # scale CONDITION ROW SHORT_ROW: the long list's median as a ratio to the short list's of the
 # same launcher, in the same run.
 scale() {

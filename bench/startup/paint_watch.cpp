@@ -2,11 +2,13 @@
 // paints the empty screen a colour that no frame has, starts the program, polls the points that
 // its finished frame has until every one shows its colour, ends the program and waits until the
 // screen is empty again.
-//   paint_watch [--frame plain|launcher|settings] [--before COMMAND] RUNS WARMUP -- PROGRAM ...
+//   paint_watch [--frame plain|launcher|settings] [--scale N] [--before COMMAND] RUNS WARMUP --
+//               PROGRAM ...
 // --frame names the frame to wait for: plain (the default) is the benchmark's one-colour window,
 // launcher the launcher's window with its soft-key strip, settings the settings editor's. --before
 // runs COMMAND through the shell before each start, outside the clock (to empty a cache or touch a
-// listed file). Prints one line per measured run: the time in microseconds. It is meant for an X
+// listed file). --scale N looks for the frame drawn N times as large each way, each of its pixels
+// an N x N block (a program started with TAPCEL_SCALE=N). Prints one line per measured run: the time in microseconds. It is meant for an X
 // server of its own: it leaves the root window in its colour.
 #include <signal.h>
 #include <spawn.h>
@@ -85,12 +87,14 @@ struct Screen {
   xcb_window_t root;
   int left;  // the client area's top-left on the screen
   int top;
+  int scale;  // screen pixels a frame's pixel is drawn as, each way
 };
 
 struct Options {
   std::span<const FramePoint> frame{kPlainFrame};
   int frameWidth = kClientWidth;  // the frame's window, centred on the screen
   int frameHeight = kClientHeight;
+  int scale = 1;
   const char* before = nullptr;
   int runs = 0;
   int warmup = 0;
@@ -102,8 +106,9 @@ std::vector<std::uint32_t> ColoursAt(const Screen& screen, std::span<const Frame
   std::vector<xcb_get_image_cookie_t> cookies;
   for (const FramePoint& point : frame) {
     cookies.push_back(xcb_get_image(screen.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root,
-                                    static_cast<std::int16_t>(screen.left + point.dx),
-                                    static_cast<std::int16_t>(screen.top + point.dy), 1, 1, ~0u));
+                                    static_cast<std::int16_t>(screen.left + point.dx * screen.scale),
+                                    static_cast<std::int16_t>(screen.top + point.dy * screen.scale),
+                                    1, 1, ~0u));
   }
   std::vector<std::uint32_t> colours;
   for (xcb_get_image_cookie_t cookie : cookies) {
@@ -201,6 +206,11 @@ bool ReadOptions(int argc, char** argv, Options& options) {
       options.frameHeight = kSettingsHeight;
     } else if (std::strcmp(argv[i], "--frame") == 0 && std::strcmp(argv[i + 1], "plain") == 0) {
       options.frame = kPlainFrame;
+    } else if (std::strcmp(argv[i], "--scale") == 0) {
+      options.scale = std::atoi(argv[i + 1]);
+      if (options.scale < 1 || options.scale > 8) {
+        return false;
+      }
     } else if (std::strcmp(argv[i], "--before") == 0) {
       options.before = argv[i + 1];
     } else {
@@ -230,8 +240,10 @@ bool OpenScreen(Screen& screen, const Options& options) {
     return false;
   }
   screen.root = first->root;
-  screen.left = (first->width_in_pixels - options.frameWidth) / 2;
-  screen.top = (first->height_in_pixels - options.frameHeight) / 2;
+  // Centred in the programs' own pixels, as they centre themselves on a scaled screen.
+  screen.scale = options.scale;
+  screen.left = (first->width_in_pixels / options.scale - options.frameWidth) / 2 * options.scale;
+  screen.top = (first->height_in_pixels / options.scale - options.frameHeight) / 2 * options.scale;
   std::uint32_t background = kEmptyScreen;
   xcb_change_window_attributes(screen.connection, screen.root, XCB_CW_BACK_PIXEL, &background);
   xcb_clear_area(screen.connection, 0, screen.root, 0, 0, 0, 0);
@@ -246,8 +258,8 @@ int main(int argc, char** argv) {
   if (!ReadOptions(argc, argv, options)) {
     std::fprintf(
         stderr,
-        "usage: paint_watch [--frame plain|launcher|settings] [--before COMMAND] RUNS WARMUP -- "
-        "PROGRAM [ARGS...]\n");
+        "usage: paint_watch [--frame plain|launcher|settings] [--scale N] [--before COMMAND] RUNS "
+        "WARMUP -- PROGRAM [ARGS...]\n");
     return 2;
   }
   Screen screen{};
