@@ -242,6 +242,37 @@ TEST_F(SettingsWindow, ClicksAndKeysMoveRowsAndTheSoftKeySaves) {
   EXPECT_EQ(EntryStore::Count(), 0);  // emptied when the program ends
 }
 
+// On a screen that shows each device pixel as 2 x 2 pixels, clicks at the doubled places land on
+// the rows and buttons under them.
+TEST_F(SettingsWindow, AtScaleTwoClicksOnTheDoubledRowsAndButtonsLand) {
+  constexpr int kScale = 2;
+  tapcel::headless::Install(kScreenWidth * kScale, kScreenHeight * kScale, kScale);
+  WriteList(kThreeEntries);
+  const auto clickAt = [](int deviceX, int deviceY) {
+    // The last pixel of the device pixel's block, so a click divided back wrongly misses it.
+    tapcel::headless::InjectClick(deviceX * kScale + 1, deviceY * kScale + 1);
+  };
+  tapcel::backend::Rect window{};
+  Run({[&] {
+         window = tapcel::headless::SurfaceRect(tapcel::headless::FocusedSurface());
+         const RECT r = ScreenRect(g_hwndEntryList);
+         clickAt(r.left + 20, r.top + 1 + 2 * 1 + 2 * 16 + 8);  // the third row
+       },
+       [&] {
+         EXPECT_EQ(Selected(), 2);
+         const RECT r = ScreenRect(GetDlgItem(MainWindow(), IDC_MOVE_UP));
+         clickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+       },
+       [] {
+         EXPECT_EQ(Rows(), (Names{u"A", u"C", u"B"}));
+         Key(VK_F1);  // "OK"
+       }});
+  EXPECT_EQ(window.width, 240 * kScale) << "the device's working area, twice as large";
+  EXPECT_EQ(ReadList(),
+            "[prog]\nname=A\npath=/a\nparam=\n[prog]\nname=C\npath=/c\nparam=\n"
+            "[prog]\nname=B\npath=/b\nparam=-b\n");
+}
+
 TEST_F(SettingsWindow, TabMovesThroughTheButtonsAndSpacePressesOne) {
   WriteList(kThreeEntries);
   Run({[] {
