@@ -8,8 +8,9 @@
 // launcher the launcher's window with its soft-key strip, settings the settings editor's. --before
 // runs COMMAND through the shell before each start, outside the clock (to empty a cache or touch a
 // listed file). --scale N looks for the frame drawn N times as large each way, each of its pixels
-// an N x N block (a program started with TAPCEL_SCALE=N). Prints one line per measured run: the time in microseconds. It is meant for an X
-// server of its own: it leaves the root window in its colour.
+// an N x N block (a program started with TAPCEL_SCALE=N). Prints one line per measured run: the
+// time in microseconds. It is meant for an X server of its own: it leaves the root window in its
+// colour.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -105,10 +106,10 @@ struct Options {
 std::vector<std::uint32_t> ColoursAt(const Screen& screen, std::span<const FramePoint> frame) {
   std::vector<xcb_get_image_cookie_t> cookies;
   for (const FramePoint& point : frame) {
-    cookies.push_back(xcb_get_image(screen.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root,
-                                    static_cast<std::int16_t>(screen.left + point.dx * screen.scale),
-                                    static_cast<std::int16_t>(screen.top + point.dy * screen.scale),
-                                    1, 1, ~0u));
+    cookies.push_back(
+        xcb_get_image(screen.connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen.root,
+                      static_cast<std::int16_t>(screen.left + point.dx * screen.scale),
+                      static_cast<std::int16_t>(screen.top + point.dy * screen.scale), 1, 1, ~0u));
   }
   std::vector<std::uint32_t> colours;
   for (xcb_get_image_cookie_t cookie : cookies) {

@@ -37,7 +37,8 @@ std::optional<double> XftDpiOf(std::string_view resources) {
   while (!resources.empty()) {
     const auto newline = resources.find('\n');
     const std::string_view line = resources.substr(0, newline);
-    resources = newline == std::string_view::npos ? std::string_view() : resources.substr(newline + 1);
+    resources =
+        newline == std::string_view::npos ? std::string_view() : resources.substr(newline + 1);
     const auto colon = line.find(':');
     if (colon == std::string_view::npos || Trimmed(line.substr(0, colon)) != "Xft.dpi") {
       continue;
