@@ -13,6 +13,10 @@ namespace tapcel {
 
 // The largest number of pixels a device pixel is drawn as, each way.
 inline constexpr int kMaxPixelScale = 8;
+// The most pixels a surface made for device pixels holds, and the longest side (X's): far above
+// any screen, and a wild size asked for by a program cannot take all memory.
+inline constexpr long long kMaxSurfacePixels = 64LL * 1024 * 1024;
+inline constexpr long long kMaxSurfaceSide = 32767;
 
 struct Surface {
   int width = 0;  // pixels
@@ -26,11 +30,16 @@ struct Surface {
         height(h > 0 ? h : 0),
         pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {}
 
-  // A surface of deviceWidth x deviceHeight device pixels, each drawn as scale x scale pixels.
+  // A surface of deviceWidth x deviceHeight device pixels, each drawn as scale x scale pixels;
+  // one with no pixels when that would be more than kMaxSurfacePixels or a side longer than
+  // kMaxSurfaceSide (what it shows is then nothing).
   static Surface OfDevice(int deviceWidth, int deviceHeight, int scale, std::uint32_t fill = 0) {
     const int s = scale < 1 ? 1 : (scale > kMaxPixelScale ? kMaxPixelScale : scale);
-    Surface surface(deviceWidth > 0 ? deviceWidth * s : 0, deviceHeight > 0 ? deviceHeight * s : 0,
-                    fill);
+    const long long width = deviceWidth > 0 ? static_cast<long long>(deviceWidth) * s : 0;
+    const long long height = deviceHeight > 0 ? static_cast<long long>(deviceHeight) * s : 0;
+    const bool fits = width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
+                      width * height <= kMaxSurfacePixels;
+    Surface surface(fits ? static_cast<int>(width) : 0, fits ? static_cast<int>(height) : 0, fill);
     surface.scale = s;
     return surface;
   }

@@ -3,13 +3,6 @@
 #include "platform/gdi/object_table.h"
 
 namespace tapcel::gdi {
-namespace {
-
-// Far above any window here; keeps a wild size from exhausting memory.
-constexpr long long kMaxBitmapPixels = 64LL * 1024 * 1024;
-
-}  // namespace
-
 HBITMAP CreateBitmapFromSurface(const Surface& pixels) {
   if (pixels.width <= 0 || pixels.height <= 0) {
     return nullptr;
@@ -39,11 +32,12 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   if (width == 0 || height == 0) {
     width = height = 1;  // as on the platform, an empty size gives a 1 x 1 bitmap
   }
-  const long long scale = dc->pixelScale;
-  if (static_cast<long long>(width) * height * scale * scale > kMaxBitmapPixels) {
-    return nullptr;
-  }
+  // A size past the surfaces' bounds (far above any window) is refused, as the platform refuses
+  // one it has no memory for.
   auto pixels =
       std::make_shared<tapcel::Surface>(tapcel::Surface::OfDevice(width, height, dc->pixelScale));
+  if (pixels->width == 0) {
+    return nullptr;
+  }
   return HandleOf<HBITMAP>(State().Add(BitmapObject{std::move(pixels)}));
 }

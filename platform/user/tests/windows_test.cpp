@@ -149,3 +149,34 @@ TEST(Windows, MetricsAndIconSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A top-level window far larger than any screen, painted: what a program asked for is kept,
+// and the window has no pixels rather than taking all memory (or overflowing at a scale).
+void PaintHugeWindow(int scale) {
+  SCOPED_TRACE(scale);
+  tapcel::headless::Install(480 * scale, 640 * scale, scale);
+  TheRecorder() = Recorder{};
+  HWND hwnd = CreateRecorded(u"huge", WS_POPUP | WS_VISIBLE, 0, 0, 100000, 1 << 29);
+  ASSERT_NE(hwnd, nullptr);
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  EXPECT_EQ(r.right, 100000);
+  HDC dc = GetDC(hwnd);
+  RECT all{0, 0, 100000, 1 << 29};
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  EXPECT_EQ(FillRect(dc, &all, brush), 1);
+  DeleteObject(brush);
+  ReleaseDC(hwnd, dc);
+  UpdateWindow(hwnd);
+  EXPECT_TRUE(DestroyWindow(hwnd));
+}
+
+}  // namespace
+
+TEST(Windows, AWindowTooLargeForMemoryHasNoPixelsAtAnyScale) {
+  for (int scale : {1, 2, 8}) {
+    PaintHugeWindow(scale);
+  }
+}
