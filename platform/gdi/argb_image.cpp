@@ -98,7 +98,7 @@ void BlendRow(const std::uint32_t* row, std::uint32_t* out, LONG count,
 
 void DrawArgb(Canvas& canvas, int x, int y, int width, int height, const ArgbImage& image,
               const std::uint32_t* backing) {
-  const RECT place = canvas.ToSurface(RECT{x, y, x + width, y + height});
+  const RECT place = canvas.ToSurface(RECT{x, y, SaturatedSum(x, width), SaturatedSum(y, height)});
   const RECT area = IntersectRects(place, canvas.clip);
   if (area.left >= area.right || area.top >= area.bottom || image.width <= 0 || image.height <= 0) {
     return;

@@ -42,8 +42,7 @@ BlitArea InSurface(const Canvas& canvas, BlitArea area) {
 // Both areas are in their surfaces' pixels.
 void CopyScaled(Canvas& dest, BlitArea to, const Canvas& source, BlitArea from) {
   RECT target = IntersectRects(
-      RECT{to.x, to.y, ToSurfacePixels(to.x, to.width, 1), ToSurfacePixels(to.y, to.height, 1)},
-      dest.clip);
+      RECT{to.x, to.y, SaturatedSum(to.x, to.width), SaturatedSum(to.y, to.height)}, dest.clip);
   if (IsEmptyRect(target)) {
     return;
   }

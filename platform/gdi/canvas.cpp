@@ -87,7 +87,8 @@ std::optional<Canvas> CanvasOf(DcObject& dc) {
   canvas.scale = dc.target->scale;
   const int s = canvas.scale;
   RECT bounds{0, 0, dc.target->width, dc.target->height};
-  const RECT clip{dc.clip.left * s, dc.clip.top * s, dc.clip.right * s, dc.clip.bottom * s};
+  const RECT clip{ToSurfacePixels(dc.clip.left, 0, s), ToSurfacePixels(dc.clip.top, 0, s),
+                  ToSurfacePixels(dc.clip.right, 0, s), ToSurfacePixels(dc.clip.bottom, 0, s)};
   canvas.clip = dc.memory ? bounds : IntersectRects(clip, bounds);
   return canvas;
 }

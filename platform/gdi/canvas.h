@@ -18,6 +18,10 @@ struct DcObject;
 // Device pixel position (plus origin) in surface pixels; a wild position from a program stays
 // an int.
 int ToSurfacePixels(long long device, long long origin, int scale);
+// a + b, held to the int range (the far edge of a wild rectangle).
+inline int SaturatedSum(long long a, long long b) {
+  return ToSurfacePixels(a, b, 1);
+}
 
 struct Canvas {
   Surface* surface = nullptr;

@@ -1,5 +1,6 @@
 // Text output: DrawTextW, ExtTextOutW and measuring.
 #include <algorithm>
+#include <climits>
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
@@ -43,26 +44,36 @@ Block LayOut(TextStyle& style, std::u16string_view source, const RECT& rect, UIN
   return block;
 }
 
+// Positions from a program's rectangle stay ints however wild it is; text placed past the ends
+// of the coordinate range lies outside every surface and is clipped away.
+int Saturated(long long position) {
+  return static_cast<int>(std::clamp<long long>(position, INT_MIN, INT_MAX));
+}
+
 // Vertical placement applies to single lines only, as on the platform.
 int FirstLineTop(const Block& block, const RECT& rect, UINT format) {
+  const long long top = rect.top;
+  const long long bottom = rect.bottom;
   if (!(format & DT_SINGLELINE)) {
     return rect.top;
   }
   if (format & DT_VCENTER) {
-    return rect.top + (rect.bottom - rect.top - block.lineHeight) / 2;
+    return Saturated(top + (bottom - top - block.lineHeight) / 2);
   }
   if (format & DT_BOTTOM) {
-    return rect.bottom - block.lineHeight;
+    return Saturated(bottom - block.lineHeight);
   }
   return rect.top;
 }
 
 int LineLeft(int width, const RECT& rect, UINT format) {
+  const long long left = rect.left;
+  const long long right = rect.right;
   if (format & DT_CENTER) {
-    return rect.left + (rect.right - rect.left - width) / 2;
+    return Saturated(left + (right - left - width) / 2);
   }
   if (format & DT_RIGHT) {
-    return rect.right - width;
+    return Saturated(right - width);
   }
   return rect.left;
 }
@@ -73,10 +84,13 @@ void DrawBlock(DcObject& dc, Canvas& canvas, TextStyle& style, const Block& bloc
   std::uint32_t ink = PixelFromColorref(dc.textColor);
   int top = FirstLineTop(block, rect, format);
   std::u32string_view text(block.text.text);
-  for (std::size_t n = 0; n < block.lines.size(); ++n, top += block.lineHeight) {
+  for (std::size_t n = 0; n < block.lines.size();
+       ++n, top = Saturated(static_cast<long long>(top) + block.lineHeight)) {
     const LineRange& line = block.lines[n];
     int left = LineLeft(block.widths[n], rect, format);
-    RECT box = canvas.ToSurface(RECT{left, top, left + block.widths[n], top + block.lineHeight});
+    RECT box =
+        canvas.ToSurface(RECT{left, top, Saturated(static_cast<long long>(left) + block.widths[n]),
+                              Saturated(static_cast<long long>(top) + block.lineHeight)});
     if (dc.backMode == OPAQUE) {
       canvas.Fill(IntersectRects(box, clip), PixelFromColorref(dc.backColor));
     }
@@ -147,7 +161,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     width += dx ? advances[i] : style.fonts->GlyphFor(style.em, codepoints[i]).advance;
   }
   RECT clip = (rect && (options & ETO_CLIPPED)) ? canvas->Clipped(*rect) : canvas->clip;
-  RECT box = canvas->ToSurface(RECT{x, y, x + width, y + style.metrics.Height()});
+  RECT box = canvas->ToSurface(RECT{x, y, Saturated(static_cast<long long>(x) + width),
+                                    Saturated(static_cast<long long>(y) + style.metrics.Height())});
   if (dc->backMode == OPAQUE && !(options & ETO_OPAQUE)) {
     canvas->Fill(IntersectRects(box, clip), tapcel::PixelFromColorref(dc->backColor));
   }

@@ -1,6 +1,7 @@
 #include "platform/gdi/text_run.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/text_layout.h"
@@ -67,23 +68,34 @@ void DrawRun(Canvas& canvas, TextStyle& style, const RunPlacement& place, std::u
   RECT clip = IntersectRects(place.clip, canvas.clip);
   const int scale = canvas.scale;
   const int drawnEm = std::min(style.em * scale, kMaxEmPixels);
-  int baseline = place.top + style.metrics.ascent * scale;
-  int pen = 0;  // device pixels from the run's left
+  // A glyph's ink may reach this far past its advance: anything further from the clip is not
+  // drawn, so every position drawn at stays well inside an int.
+  const long long reach = 2LL * drawnEm;
+  const long long baseline = static_cast<long long>(place.top) + style.metrics.ascent * scale;
+  if (baseline + reach < clip.top || baseline - reach > clip.bottom) {
+    return;
+  }
+  long long pen = 0;  // device pixels from the run's left
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (IsLineBreak(text[i])) {
       continue;
     }
     const int advance =
         place.advances ? place.advances[i] : style.fonts->GlyphFor(style.em, text[i]).advance;
-    if (style.fonts->HasFace()) {
-      const int x = place.x + pen * scale;
-      DrawGlyph(canvas, clip, style.fonts->GlyphFor(drawnEm, text[i]), x, baseline, pixel);
-      if (static_cast<int>(i) == underline) {
-        int y = baseline + std::max(1, style.metrics.descent / 2) * scale;
-        canvas.Fill(IntersectRects(RECT{x, y, x + advance * scale, y + scale}, clip), pixel);
-      }
-    }
+    const long long x = place.x + pen * scale;
     pen += advance;
+    if (!style.fonts->HasFace() ||
+        x + static_cast<long long>(advance) * scale + reach < clip.left || x - reach > clip.right) {
+      continue;
+    }
+    const int left = static_cast<int>(x);
+    const int line = static_cast<int>(baseline);
+    DrawGlyph(canvas, clip, style.fonts->GlyphFor(drawnEm, text[i]), left, line, pixel);
+    if (static_cast<int>(i) == underline) {
+      const int y = line + std::max(1, style.metrics.descent / 2) * scale;
+      const int right = static_cast<int>(std::min<long long>(x + 1LL * advance * scale, INT_MAX));
+      canvas.Fill(IntersectRects(RECT{left, y, right, y + scale}, clip), pixel);
+    }
   }
 }
 

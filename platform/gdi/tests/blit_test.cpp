@@ -139,6 +139,8 @@ TEST_F(GdiBlit, OnAScaledSurfaceDevicePixelsAreBlocksAndCopiesKeepTheResolution)
   EXPECT_TRUE(tapcel::gdi::testing::AreaIs(*p.window, RECT{0, 0, 8, 8}, RGB(200, 0, 0)));
 }
 
+// Fills, copies, text and icons at the ends of the coordinate range draw nothing and overflow
+// nothing (UBSan checks the arithmetic).
 TEST_F(GdiBlit, AWildPositionOnAScaledSurfaceIsClippedNotOverflowed) {
   ScaledPair p;
   RECT wild{INT_MAX - 4, INT_MIN + 4, INT_MAX, INT_MIN + 8};
@@ -146,5 +148,15 @@ TEST_F(GdiBlit, AWildPositionOnAScaledSurfaceIsClippedNotOverflowed) {
   EXPECT_EQ(FillRect(p.windowDc, &wild, brush), 1);
   DeleteObject(brush);
   EXPECT_TRUE(BitBlt(p.windowDc, INT_MAX - 2, 0, 2, 2, p.memoryDc, INT_MIN + 1, 0, SRCCOPY));
+  SetTextColor(p.windowDc, RGB(7, 7, 7));
+  for (RECT text : {RECT{INT_MAX - 20, 0, INT_MAX, 20}, RECT{0, INT_MAX - 5, 20, INT_MAX},
+                    RECT{INT_MIN, INT_MIN, INT_MIN + 30, INT_MIN + 30}}) {
+    DrawTextW(p.windowDc, u"Wide 文字", -1, &text, DT_NOCLIP);
+  }
+  EXPECT_TRUE(ExtTextOutW(p.windowDc, INT_MAX - 3, INT_MIN + 3, 0, nullptr, u"ab", 2, nullptr));
+  const std::uint32_t white[4] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  HICON icon = tapcel::gdi::CreateIconFromArgb(2, 2, white);
+  EXPECT_TRUE(DrawIcon(p.windowDc, INT_MAX - 1, INT_MAX - 1, icon));
+  DestroyIcon(icon);
   EXPECT_EQ(tapcel::gdi::testing::CountColor(*p.window, RECT{0, 0, 40, 40}, RGB(7, 7, 7)), 0);
 }
