@@ -7,6 +7,14 @@
 #include "platform/gdi/gdi.h"
 
 namespace tapcel::gdi {
+namespace {
+
+// The largest side decoded, as for the shell's theme icons: the header is read before any
+// memory is taken, and a few bytes that claim a 4096-pixel square would otherwise take 64 MiB
+// before their data turns out to be missing.
+constexpr png_uint_32 kMaxDecodedSide = 1024;
+
+}  // namespace
 
 std::optional<ArgbImage> DecodePng(const std::uint8_t* bytes, std::size_t size) {
   if (!bytes || size == 0) {
@@ -17,8 +25,8 @@ std::optional<ArgbImage> DecodePng(const std::uint8_t* bytes, std::size_t size) 
   if (!png_image_begin_read_from_memory(&image, bytes, size)) {
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-      image.height > kMaxImageSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kMaxDecodedSide ||
+      image.height > kMaxDecodedSide) {
     png_image_free(&image);
     return std::nullopt;
   }

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 #include "platform/base/layer_state.h"
+#include "platform/gdi/argb_image.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/testing.h"
 
@@ -202,6 +204,26 @@ TEST_F(GdiIcons, PngRoundTripAndBadBytes) {
   EXPECT_EQ(tapcel::gdi::CreateIconFromPng(nullptr, 0), nullptr);
   EXPECT_FALSE(tapcel::gdi::WritePng(surface, "/nonexistent-dir/x.png"));
   EXPECT_EQ(tapcel::gdi::CountLiveObjects().icons, 0);
+}
+
+// Images up to 1024 pixels a side are decoded, as the shell decodes theme icons; a larger one is
+// refused from its header, so that bytes claiming a huge image take no memory for it.
+TEST_F(GdiIcons, PngsOfMoreThan1024PixelsASideAreRefused) {
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tapcel_gdi_side_" + std::to_string(::getpid()) + ".png");
+  for (auto [width, height, decoded] : {std::tuple{1024, 1, true},
+                                        {1, 1024, true},
+                                        {1025, 1, false},
+                                        {1, 1025, false},
+                                        {4096, 4096, false}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ASSERT_TRUE(tapcel::gdi::WritePng(tapcel::Surface(width, height, 0x102030), path.string()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    EXPECT_EQ(tapcel::gdi::DecodePng(bytes.data(), bytes.size()).has_value(), decoded);
+  }
+  std::filesystem::remove(path);
 }
 
 }  // namespace
