@@ -1,6 +1,5 @@
 // Text output: DrawTextW, ExtTextOutW and measuring.
 #include <algorithm>
-#include <climits>
 #include <string_view>
 
 #include "platform/gdi/gdi.h"
@@ -44,12 +43,8 @@ Block LayOut(TextStyle& style, std::u16string_view source, const RECT& rect, UIN
   return block;
 }
 
-// Positions from a program's rectangle stay ints however wild it is; text placed past the ends
-// of the coordinate range lies outside every surface and is clipped away.
-int Saturated(long long position) {
-  return static_cast<int>(std::clamp<long long>(position, INT_MIN, INT_MAX));
-}
-
+// Positions from a program's rectangle stay ints however wild it is (SaturatedSum); text placed
+// past the ends of the coordinate range lies outside every surface and is clipped away.
 // Vertical placement applies to single lines only, as on the platform.
 int FirstLineTop(const Block& block, const RECT& rect, UINT format) {
   const long long top = rect.top;
@@ -58,10 +53,10 @@ int FirstLineTop(const Block& block, const RECT& rect, UINT format) {
     return rect.top;
   }
   if (format & DT_VCENTER) {
-    return Saturated(top + (bottom - top - block.lineHeight) / 2);
+    return SaturatedSum(top, (bottom - top - block.lineHeight) / 2);
   }
   if (format & DT_BOTTOM) {
-    return Saturated(bottom - block.lineHeight);
+    return SaturatedSum(bottom, -block.lineHeight);
   }
   return rect.top;
 }
@@ -70,10 +65,10 @@ int LineLeft(int width, const RECT& rect, UINT format) {
   const long long left = rect.left;
   const long long right = rect.right;
   if (format & DT_CENTER) {
-    return Saturated(left + (right - left - width) / 2);
+    return SaturatedSum(left, (right - left - width) / 2);
   }
   if (format & DT_RIGHT) {
-    return Saturated(right - width);
+    return SaturatedSum(right, -width);
   }
   return rect.left;
 }
@@ -84,13 +79,11 @@ void DrawBlock(DcObject& dc, Canvas& canvas, TextStyle& style, const Block& bloc
   std::uint32_t ink = PixelFromColorref(dc.textColor);
   int top = FirstLineTop(block, rect, format);
   std::u32string_view text(block.text.text);
-  for (std::size_t n = 0; n < block.lines.size();
-       ++n, top = Saturated(static_cast<long long>(top) + block.lineHeight)) {
+  for (std::size_t n = 0; n < block.lines.size(); ++n, top = SaturatedSum(top, block.lineHeight)) {
     const LineRange& line = block.lines[n];
     int left = LineLeft(block.widths[n], rect, format);
-    RECT box =
-        canvas.ToSurface(RECT{left, top, Saturated(static_cast<long long>(left) + block.widths[n]),
-                              Saturated(static_cast<long long>(top) + block.lineHeight)});
+    RECT box = canvas.ToSurface(
+        RECT{left, top, SaturatedSum(left, block.widths[n]), SaturatedSum(top, block.lineHeight)});
     if (dc.backMode == OPAQUE) {
       canvas.Fill(IntersectRects(box, clip), PixelFromColorref(dc.backColor));
     }
@@ -161,8 +154,8 @@ BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR 
     width += dx ? advances[i] : style.fonts->GlyphFor(style.em, codepoints[i]).advance;
   }
   RECT clip = (rect && (options & ETO_CLIPPED)) ? canvas->Clipped(*rect) : canvas->clip;
-  RECT box = canvas->ToSurface(RECT{x, y, Saturated(static_cast<long long>(x) + width),
-                                    Saturated(static_cast<long long>(y) + style.metrics.Height())});
+  RECT box = canvas->ToSurface(
+      RECT{x, y, SaturatedSum(x, width), SaturatedSum(y, style.metrics.Height())});
   if (dc->backMode == OPAQUE && !(options & ETO_OPAQUE)) {
     canvas->Fill(IntersectRects(box, clip), tapcel::PixelFromColorref(dc->backColor));
   }

@@ -13,13 +13,10 @@ import subprocess
 import sys
 import tempfile
 
+from checks import expect
+
 TITLE = "Tapcel[es]"
 STARTUP_ID = 'hint test "quoted" id_TIME42'
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def xprop(env, window, *names):

@@ -13,8 +13,8 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
+from checks import expect, wait_until
 from private_xvfb import start_xvfb, stop
 
 TITLE = "Tapcel[es]"
@@ -40,20 +40,6 @@ TOOLS = {
     "xfce": ["xfsettingsd", "xfconf-query", "dbus-run-session"],
     "xbindkeys": ["xbindkeys"],
 }
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
-def wait_until(seconds, probe):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.05)
 
 
 def launchers(exe):

@@ -17,13 +17,10 @@ import sys
 import tempfile
 import time
 
+from checks import expect
+
 TITLE = "Tapcel[es]"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def png_size(path):

@@ -15,6 +15,8 @@ import sys
 import tempfile
 import time
 
+from checks import expect
+
 TITLE = "Tapcel[es]"
 LAUNCHER_STARTUP_ID = "the-launchers-own-start_TIME1"
 ENTRY_COUNT = 10  # page 0 is full, page 1 holds one entry
@@ -137,11 +139,6 @@ def ended(process, seconds=5):
         return True
     except subprocess.TimeoutExpired:
         return False
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def expect_launch(fixture, process, keys, entry):

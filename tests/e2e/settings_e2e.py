@@ -16,6 +16,8 @@ import sys
 import tempfile
 import time
 
+from checks import expect
+
 TITLE = "TapcelSetting"
 DIALOG = "個別設定"
 WARNING = "警告"
@@ -121,11 +123,6 @@ def ended(process, seconds=5):
         return True
     except subprocess.TimeoutExpired:
         return False
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def expect_saved(fixture, process, entries):

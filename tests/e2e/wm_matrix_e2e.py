@@ -19,6 +19,7 @@ import sys
 import tempfile
 import time
 
+from checks import expect, wait_until
 from png_pixels import read_rgb_png
 from private_xvfb import start_xvfb
 
@@ -34,22 +35,8 @@ WINDOW_MANAGERS = {
 }
 
 
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
-
-
 def run(env, *command, timeout=10):
     return subprocess.run(list(command), env=env, capture_output=True, text=True, timeout=timeout)
-
-
-def wait_until(seconds, probe):
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value or time.monotonic() >= deadline:
-            return value
-        time.sleep(0.05)
 
 
 def private_env(display, home):
@@ -141,9 +128,10 @@ def start_launcher(env, folder, exe, scale):
     run_env.pop("TAPCEL_SCALE", None)
     if scale is not None:
         run_env["TAPCEL_SCALE"] = scale
-    errors = open(os.path.join(folder, "scaled.err"), "w")
-    return subprocess.Popen([exe], cwd=folder, env=run_env, stdout=subprocess.DEVNULL,
-                            stderr=errors)
+    # Every scaled start's standard error, one after another, for the sanitizer check after them.
+    with open(os.path.join(folder, "scaled.err"), "a") as errors:
+        return subprocess.Popen([exe], cwd=folder, env=run_env, stdout=subprocess.DEVNULL,
+                                stderr=errors)
 
 
 def close_launcher(env, launcher):
